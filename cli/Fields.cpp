@@ -1,5 +1,6 @@
 #include "cli/Fields.h"
 
+#include "cli/Options.h"
 #include "payload/Payload.h"
 #include "payload/VCardFields.h"
 #include "platform/Unicode.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kKindNames{"text", "url", "email", "vcard", "wifi"};
+constexpr std::array<std::string_view, kKindCount> kKindNames{
+    "text", "url", "email", "vcard", "wifi", "phone", "sms", "geo", "event", "pay"};
 
 std::u16string CrLf(const std::u16string& Text) {
   std::u16string Out;
@@ -46,6 +48,33 @@ std::vector<TFieldInfo> BuildFields() {
                TKind::Wifi, false});
   F.push_back(
       {"hidden", "a hidden network (it does not announce its name)", TKind::Wifi, false, true});
+  F.push_back({"number", "the phone number, as dialled (+49 30 1234-567)", TKind::Phone, false,
+               false, TKind::Sms});
+  F.push_back({"message", "the text message", TKind::Sms, true});
+  F.push_back(
+      {"lat", "latitude in decimal degrees, -90 to 90 (north positive)", TKind::Geo, false});
+  F.push_back(
+      {"lon", "longitude in decimal degrees, -180 to 180 (east positive)", TKind::Geo, false});
+  F.push_back({"label", "a name map apps show for the place", TKind::Geo, false});
+  F.push_back({"summary", "the event's title", TKind::Event, false});
+  F.push_back({"start", "the start in local time, 2026-12-24T18:00 (a date with --all-day)",
+               TKind::Event, false});
+  F.push_back({"end", "the end in local time (with --all-day the last day)", TKind::Event, false});
+  F.push_back({"all-day", "an all-day event: start and end are dates, 2026-12-31", TKind::Event,
+               false, true});
+  F.push_back({"location", "where the event takes place", TKind::Event, false});
+  F.push_back({"description", "a description of the event", TKind::Event, true});
+  F.push_back({"name", "the beneficiary's name (at most 70 characters)", TKind::Pay, false});
+  F.push_back({"iban", "the beneficiary's IBAN (checked)", TKind::Pay, false});
+  F.push_back({"bic", "the beneficiary bank's BIC (optional)", TKind::Pay, false});
+  F.push_back({"amount", "the amount in euro, 0.01 to 999999999.99", TKind::Pay, false});
+  F.push_back({"reference",
+               "a creditor reference RF... (ISO 11649, checked), not with --remittance", TKind::Pay,
+               false});
+  F.push_back({"remittance", "remittance text (at most 140 characters), not with --reference",
+               TKind::Pay, false});
+  F.push_back({"purpose", "a purpose code of 4 letters (CHAR, GDDS ...)", TKind::Pay, false});
+  F.push_back({"info", "a note for the payer (at most 70 characters)", TKind::Pay, false});
   return F;
 }
 
@@ -71,6 +100,13 @@ const std::vector<TFieldInfo>& AllFields() {
   return Fields;
 }
 
+std::vector<const TFieldInfo*> FieldsOfKind(TKind Kind) {
+  std::vector<const TFieldInfo*> Fields;
+  for (const TFieldInfo& F : AllFields())
+    if (F.Of(Kind)) Fields.push_back(&F);
+  return Fields;
+}
+
 const TFieldInfo* FindField(std::string_view Name) {
   for (const TFieldInfo& F : AllFields())
     if (F.Name == Name) return &F;
@@ -86,7 +122,7 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
       Result.Error = "unknown field " + Name;
       return Result;
     }
-    if (Field->Kind != Kind) {
+    if (!Field->Of(Kind)) {
       if (Value.empty()) continue; // a column of another kind, left empty in this row
       Result.Error =
           std::string(Name) + " is not a field of " + std::string(KindName(Kind)) + " codes";
@@ -101,6 +137,20 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
   }
   auto Missing = [&](std::string_view What) {
     Result.Error = "missing field " + std::string(What);
+    return Result;
+  };
+  // A switch's cell: true/yes/1 or false/no/0, empty for false; nothing for anything else.
+  const auto Switch = [&Values](std::string_view Name) -> std::optional<bool> {
+    const auto It = Values.find(Name);
+    if (It == Values.end() || It->second.empty()) return false;
+    return ParseSwitch(It->second);
+  };
+  // The record of a kind that refuses bad input, or its reason.
+  const auto Take = [&Result](const TRecord& Record) {
+    if (Record.Made)
+      Result.Payload = Record.Payload;
+    else
+      Result.Error = Utf16ToUtf8(Record.Refusal);
     return Result;
   };
 
@@ -151,18 +201,12 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
       Result.Error = "an open network (type nopass) takes no key";
       return Result;
     }
-    const std::u16string& Hidden = Text["hidden"];
-    const auto IsAny = [&Hidden](std::initializer_list<const char16_t*> Words) {
-      for (const char16_t* Word : Words)
-        if (EqualIgnoringAsciiCase(Hidden, Word)) return true;
-      return false;
-    };
-    if (IsAny({u"true", u"yes", u"1"})) {
-      Page.Hidden = true;
-    } else if (!Hidden.empty() && !IsAny({u"false", u"no", u"0"})) {
+    const std::optional<bool> Hidden = Switch("hidden");
+    if (!Hidden) {
       Result.Error = "hidden must be true or false (yes or no, 1 or 0)";
       return Result;
     }
+    Page.Hidden = *Hidden;
     Result.Payload = WifiPayload(Page);
     Result.Warning = Utf16ToUtf8(WifiKeyNote(Page));
     if (!Result.Warning.empty()) // "Phones refuse ..." as the window says it, in a message's case
@@ -170,6 +214,34 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
           static_cast<char>(std::tolower(static_cast<unsigned char>(Result.Warning[0])));
     break;
   }
+  case TKind::Phone:
+    if (!Filled(Values, "number")) return Missing("number");
+    return Take(PhoneRecord(TPhonePage{Text["number"]}));
+  case TKind::Sms:
+    if (!Filled(Values, "number")) return Missing("number");
+    return Take(SmsRecord(TSmsPage{Text["number"], Text["message"]}));
+  case TKind::Geo:
+    if (!Filled(Values, "lat")) return Missing("lat");
+    if (!Filled(Values, "lon")) return Missing("lon");
+    return Take(GeoRecord(TGeoPage{Text["lat"], Text["lon"], Text["label"]}));
+  case TKind::Event: {
+    if (!Filled(Values, "summary")) return Missing("summary");
+    if (!Filled(Values, "start")) return Missing("start");
+    const std::optional<bool> AllDay = Switch("all-day");
+    if (!AllDay) {
+      Result.Error = "all-day must be true or false (yes or no, 1 or 0)";
+      return Result;
+    }
+    return Take(EventRecord(TEventPage{Text["summary"], Text["start"], Text["end"], *AllDay,
+                                       Text["location"], Text["description"]}));
+  }
+  case TKind::Pay:
+    if (!Filled(Values, "name")) return Missing("name");
+    if (!Filled(Values, "iban")) return Missing("iban");
+    Result.LowestLevel = kPaymentLowestLevel;
+    return Take(PaymentRecord(TPaymentPage{Text["name"], Text["iban"], Text["bic"], Text["amount"],
+                                           Text["reference"], Text["remittance"], Text["purpose"],
+                                           Text["info"]}));
   }
   return Result;
 }
@@ -198,6 +270,38 @@ TFieldValues FieldsOf(const TParsedPayload& Parsed) {
     Values["type"] = Utf16ToUtf8(WifiType(Parsed.Wifi.WPA));
     Values["hidden"] = Parsed.Wifi.Hidden ? "true" : "false";
     break;
+  case TKind::Phone:
+    Values["number"] = Utf16ToUtf8(Parsed.Phone.Number);
+    break;
+  case TKind::Sms:
+    Values["number"] = Utf16ToUtf8(Parsed.Sms.Number);
+    Values["message"] = Utf16ToUtf8(Parsed.Sms.Message);
+    break;
+  case TKind::Geo:
+    Values["lat"] = Utf16ToUtf8(Parsed.Geo.Latitude);
+    Values["lon"] = Utf16ToUtf8(Parsed.Geo.Longitude);
+    Values["label"] = Utf16ToUtf8(Parsed.Geo.Label);
+    break;
+  case TKind::Event: {
+    const TEventPage& E = Parsed.Event;
+    Values["summary"] = Utf16ToUtf8(E.Summary);
+    Values["start"] = Utf16ToUtf8(E.Start);
+    Values["end"] = Utf16ToUtf8(E.End);
+    Values["all-day"] = E.AllDay ? "true" : "false";
+    Values["location"] = Utf16ToUtf8(E.Location);
+    Values["description"] = Utf16ToUtf8(E.Description);
+    break;
+  }
+  case TKind::Pay: {
+    const TPaymentPage& P = Parsed.Payment;
+    for (const auto& [Name, Value] :
+         {std::pair{"name", &P.Name}, std::pair{"iban", &P.IBAN}, std::pair{"bic", &P.BIC},
+          std::pair{"amount", &P.Amount}, std::pair{"reference", &P.Reference},
+          std::pair{"remittance", &P.Remittance}, std::pair{"purpose", &P.Purpose},
+          std::pair{"info", &P.Info}})
+      Values[Name] = Utf16ToUtf8(*Value);
+    break;
+  }
   }
   return Values;
 }
