@@ -139,8 +139,13 @@ void TBatchDialog::BuildControls() {
   MappingBox = new QGroupBox(tr("Columns the batch does not know"));
   FMappingForm = new QFormLayout(MappingBox);
   KindList = new QComboBox;
-  KindList->addItems({tr("Text"), tr("URL"), tr("eMail"), tr("vCard"), tr("Wi-Fi"), tr("Phone"),
-                      tr("SMS"), tr("Place"), tr("Event"), tr("Payment")});
+  // The kind table's kinds in its order, each in the window's language, its first letter a
+  // capital as the first word of a list item (not in a name such as vCard or eMail).
+  for (const TKindInfo& Kind : Kinds()) {
+    QString Caption = Translated(KindCaption(Kind.Kind));
+    if (Caption.size() > 1 && !Caption[1].isUpper()) Caption[0] = Caption[0].toUpper();
+    KindList->addItem(Caption, static_cast<int>(Kind.Kind));
+  }
   KindList->setToolTip(tr("The kind of code every row makes: the rows have no kind column"));
   auto* SourceRow = new QHBoxLayout;
   SourceRow->addWidget(ChooseFileBtn);
@@ -604,7 +609,7 @@ TBatchOptions TBatchDialog::RowOptions() const {
   for (const auto& [Head, Column] : ColumnMapping())
     O.Columns[Head] = Column;
   if (CaptionList->currentIndex() > 0) O.Caption = CaptionList->currentText().toStdString();
-  if (!HasKindColumn()) O.Kind = static_cast<TKind>(KindList->currentIndex());
+  if (!HasKindColumn()) O.Kind = static_cast<TKind>(KindList->currentData().toInt());
   const TOutputFormat Formats[] = {TOutputFormat::Png, TOutputFormat::Svg, TOutputFormat::Pdf};
   O.Picture.Format = Formats[std::clamp(FormatList->currentIndex(), 0, 2)];
   O.Picture.Encoding = FDefaults.Encoding;

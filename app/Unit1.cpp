@@ -7,8 +7,8 @@
 #include "FormHelpers.h"
 #include "ReadBackWorker.h"
 #include "VCardEdits.h"
-#include "batch/KindEncoding.h"
 #include "encoder/QRCodeSymbol.h"
+#include "kind/KindEncoding.h"
 #include "payload/PayloadFiles.h"
 #include "platform/Messages.h"
 #include "render/Raster.h"
@@ -55,7 +55,8 @@ constexpr char16_t kMaximizedName[] = u"Maximized";
 constexpr char16_t kTextWordWrapName[] = u"tWordWrap";
 constexpr char16_t kEMailWordWrapName[] = u"eWordWrap";
 constexpr char16_t kTabIndexName[] = u"TabIndex";
-constexpr char16_t kPrintSizeName[] = u"PrintSize"; // side of a printed code in millimetres
+constexpr char16_t kContactFormatName[] = u"ContactFormat"; // 0 vCard, 1 MeCard
+constexpr char16_t kPrintSizeName[] = u"PrintSize";         // side of a printed code in millimetres
 
 int IndexOrDefault(int Index, int Count) {
   return Index >= 0 && Index < Count ? Index : 0;
@@ -209,6 +210,9 @@ void TForm1::FormShow() {
     eWordWrap->setChecked(ReadSettingBool(kProductKey, kEMailWordWrapName, true));
   }
   eWordWrapClick();
+  ContactFormat->setCurrentIndex(IndexOrDefault(
+      ReadSettingInteger(kProductKey, kContactFormatName, 0), ContactFormat->count()));
+  ShowContactFields();
   PageControl1->setCurrentIndex(
       IndexOrDefault(ReadSettingInteger(kProductKey, kTabIndexName, 0), PageControl1->count()));
   FPrintSideMm = std::clamp(ReadSettingInteger(kProductKey, kPrintSizeName, 50), kMinPrintSideMm,
@@ -233,11 +237,12 @@ void TForm1::FormClose() {
   WriteSettingString(kProductKey, kMatrixColorName, ColorToText(MatrixColor->Color()));
   WriteSettingInteger(kProductKey, kEncryptionTypeName, EncryptionType->currentIndex());
   WriteSettingInteger(kProductKey, kFrameSizeName, FrameSize->currentIndex());
-  WriteSettingInteger(kProductKey, kErrorCorrectionName, ErrorCorrection->currentIndex());
+  WriteSettingInteger(kProductKey, kErrorCorrectionName, ChosenLevel());
   WriteSettingBool(kProductKey, kBoostName, Boost->isChecked());
   WriteSettingBool(kProductKey, kTextWordWrapName, tWordWrap->isChecked());
   WriteSettingBool(kProductKey, kEMailWordWrapName, eWordWrap->isChecked());
   WriteSettingInteger(kProductKey, kTabIndexName, PageControl1->currentIndex());
+  WriteSettingInteger(kProductKey, kContactFormatName, ContactFormat->currentIndex());
   WriteSettingInteger(kProductKey, kPrintSizeName, FPrintSideMm);
   SaveDesignSettings();
   // The size the window has when not maximised, so a maximised window comes back maximised and
@@ -279,34 +284,10 @@ TCodeStyle TForm1::CurrentStyle() const {
 }
 
 QString TForm1::FillQRText() {
-  QString Payload;
-  FRefusal.clear();
-  switch (PageControl1->currentIndex()) {
-  case 0:
-    Payload = ToQString(TextPayload(ToUtf16(MemoLines(MemoText))));
-    break;
-  case 1:
-    Payload = ToQString(URLPayload(TURLPage{ToUtf16(EditURL->text())}));
-    break;
-  case 2:
-    Payload = ToQString(EMailPayload(EMailPage()));
-    break;
-  case 3:
-    DoVCard->click();
-    Payload = ToQString(ComposeVCard(VCardPage()));
-    break;
-  case 4:
-    Payload = ToQString(WifiPayload(WifiPage()));
-    break;
-  default: {
-    const std::optional<TRecord> Record = KindRecord();
-    if (!Record) return MemoLines(QRText);
-    // A refused record makes no code at all: the note under the preview says why.
-    FRefusal = Translated(Record->Refusal);
-    Payload = ToQString(Record->Payload);
-    break;
-  }
-  }
+  const TRecord Record = KindRecord();
+  // A refused record makes no code at all: the note under the preview says why.
+  FRefusal = Record.Made ? QString() : Translated(Record.Refusal);
+  const QString Payload = ToQString(Record.Payload);
   // QRText shows the payload; the symbol is made from the payload itself, so that no character
   // a text field cannot show as such (a line separator in a network name) changes on the way.
   SetMemoLines(QRText, Payload);
@@ -314,9 +295,9 @@ QString TForm1::FillQRText() {
 }
 
 TQRCodeEncoding TForm1::EncodingForPayload(const std::u16string& Payload) const {
-  // The pages stand in the order of the kinds; the rule is the batch's and the command line's.
-  return KindEncoding(static_cast<TKind>(PageControl1->currentIndex()),
-                      static_cast<TQRCodeEncoding>(EncryptionType->currentIndex()), Payload);
+  // The rule is the batch's and the command line's.
+  return KindEncoding(CurrentKind(), static_cast<TQRCodeEncoding>(EncryptionType->currentIndex()),
+                      Payload);
 }
 
 void TForm1::CreateCodeBtnClick() {
@@ -324,8 +305,7 @@ void TForm1::CreateCodeBtnClick() {
   FCodeMade = false;
   const std::u16string Payload = ToUtf16(FillQRText());
   const TCodeStyle Style = CurrentStyle();
-  int Level = ErrorCorrection->currentIndex();
-  if (PageControl1->currentIndex() == 9) Level = std::max(Level, kPaymentLowestLevel);
+  const int Level = std::max(ErrorCorrection->currentIndex(), KindInfo(CurrentKind()).LowestLevel);
   // A refused record gives no symbol at all, not one of empty text.
   TCode Code = FRefusal.isEmpty() ? MakeCode(Payload, EncodingForPayload(Payload), Style,
                                              static_cast<TQRCodeECLevel>(Level), Boost->isChecked())

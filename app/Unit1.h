@@ -6,6 +6,8 @@
 #pragma once
 
 #include "payload/Event.h"
+#include "payload/Kind.h"
+#include "payload/MeCard.h"
 #include "payload/Payload.h"
 #include "payload/Payment.h"
 #include "payload/Phone.h"
@@ -183,8 +185,14 @@ public:
   QPushButton* LoadEMailBtn = nullptr;
   QPushButton* SaveEMailBtn = nullptr;
 
-  // ---- VCard v4.0 page ----
+  // ---- Contact page: a vCard 4.0 or a MeCard, as ContactFormat chooses ----
   QWidget* TabSheet2 = nullptr;
+  QComboBox* ContactFormat = nullptr; // item data: the kind (TKind::VCard, TKind::MeCard)
+  QWidget* VCardBox = nullptr;        // the vCard's fields
+  QWidget* MeCardBox = nullptr;       // the MeCard's fields
+  // The MeCard's edits (QLineEdit, or QPlainTextEdit for a memo), one a field of its kind table
+  // row, in its order.
+  std::vector<QWidget*> MeCardEdits;
   QLineEdit* ContactName = nullptr;
   QLineEdit* FirstName = nullptr;
   QLineEdit* LastName = nullptr;
@@ -209,7 +217,7 @@ public:
   QLineEdit* ZIPCodeWork = nullptr;
   QPushButton* LoadVcard3Btn = nullptr;
   QPushButton* SaveVCard3Btn = nullptr;
-  QPushButton* DoVCard = nullptr;
+  QPushButton* DoVCard = nullptr;      // hidden: composes MemoVCard
   QPlainTextEdit* MemoVCard = nullptr; // hidden: the composed record or the lines of a .vcf file
 
   // ---- Wifi page ----
@@ -290,8 +298,22 @@ public:
   void WPAChange();
   void SaveEventBtnClick();
   void LoadEventBtnClick();
-  // The page shown changed: the payment page offers no error-correction level below M.
+  // The page shown (or the Contact page's format) changed: a kind whose lowest level is above L
+  // (a payment) offers no level below it, and the user's level comes back on the other pages.
   void PageControl1Change();
+  // The Contact page's format changed: its fields, the level, a new pass.
+  void ContactFormatChange();
+  // Shows the fields of the Contact page's format, and its Load and Save for a vCard.
+  void ShowContactFields();
+  // The kind of code the page shown makes (the Contact page: the format chosen).
+  TKind CurrentKind() const;
+  // The page that makes Kind.
+  QWidget* PageOfKind(TKind Kind) const;
+  // Shows the page of Kind (choosing the Contact page's format).
+  void ShowKind(TKind Kind);
+  // The error-correction level the user chose: what the settings store keeps and the batch
+  // dialog takes, not the level a payment page raised it to.
+  int ChosenLevel() const;
   void LogoBtnClick();
   void NoLogoBtnClick();
   // The logo in use (its file's path), or nothing.
@@ -323,6 +345,8 @@ public:
   TEMailPage EMailPage() const;
   TVCardPage VCardPage() const;
   void SetVCardPage(const TVCardPage& Page);
+  TMeCardPage MeCardPage() const;
+  void SetMeCardPage(const TMeCardPage& Page);
   TWifiPage WifiPage() const;
   TPhonePage PhonePage() const;
   TSmsPage SmsPage() const;
@@ -373,9 +397,10 @@ private:
   void BuildPlacePage();
   void BuildEventPage();
   void BuildPaymentPage();
-  // The record of a page that may refuse its fields (Phone ... Payment), or nothing for the
-  // first five pages.
-  std::optional<TRecord> KindRecord() const;
+  void BuildMeCardFields();
+  // The record of the current page's kind from its fields, made or refused by the kind table's
+  // writer.
+  TRecord KindRecord() const;
   void BuildGenerationControls();
   void BuildPreview();
   void BuildDesignControls();
@@ -486,7 +511,8 @@ private:
   QString FLogoDialogName;    // the name last chosen in the logo's open dialog
   bool FHasCode = false;
   QString FRefusal;             // why the last pass's page made no record, or ""
-  int FLevelBeforePayment = -1; // the level the payment page raised to M, to give back
+  int FLevelBeforePayment = -1; // the level a page's lowest level raised, to give back
+  int FLevelRaisedTo = -1;      // the level it was raised to
   quint64 FPassNumber = 0;      // counts the passes that made a picture
   quint64 FReadBackShown = 0;   // the pass whose answer the line under the preview shows
   QString FPreviewSummary;      // what the last pass's code holds, for a screen reader

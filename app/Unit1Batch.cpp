@@ -30,7 +30,7 @@ void TForm1::MakeManyCodes1Click() {
   TBatchDefaults Defaults;
   Defaults.Style = CurrentStyle();
   Defaults.Encoding = static_cast<TQRCodeEncoding>(EncryptionType->currentIndex());
-  Defaults.Level = static_cast<TQRCodeECLevel>(ErrorCorrection->currentIndex());
+  Defaults.Level = static_cast<TQRCodeECLevel>(ChosenLevel()); // not a payment page's floor
   Defaults.Boost = Boost->isChecked();
   FBatchDialog->SetDefaults(Defaults);
   FBatchDialog->show();

@@ -41,24 +41,17 @@ std::vector<const TPictureFormat*> SavedFormats() {
   return Formats;
 }
 
-// What the title of an SVG or PDF names: the kind of payload of a page.
-QString PayloadKind(int Page) {
-  static const char* const Kinds[] = {"Text",  "URL", "eMail", "vCard", "Wifi network",
-                                      "Phone", "SMS", "Place", "Event", "SEPA payment"};
-  if (Page < 0 || Page >= static_cast<int>(std::size(Kinds))) return TForm1::tr("Text");
-  return QString::fromLatin1(Kinds[Page]);
-}
-
-QString PictureTitle(int Page) {
-  return TForm1::tr("QR code: %1").arg(PayloadKind(Page));
+// What the title of an SVG or PDF names: the kind of code, in the window's language.
+QString TitleOf(TKind Kind) {
+  return Translated(PictureTitle(Kind));
 }
 
 // The SVG of a code as large as its bitmap of W x W pixels on a screen.
-QByteArray ScreenSizedSvg(const TModuleGrid& Grid, const TCodeStyle& Style, int W, int Page) {
+QByteArray ScreenSizedSvg(const TModuleGrid& Grid, const TCodeStyle& Style, int W, TKind Kind) {
   if (Grid.Side <= 0 || W <= 0) return QByteArray();
   const double MmPerModule = W / kScreenDotsPerMm / Grid.Side;
   return QByteArray::fromStdString(
-      RenderSvg(Grid, Style, MmPerModule, PictureTitle(Page).toStdString()));
+      RenderSvg(Grid, Style, MmPerModule, TitleOf(Kind).toStdString()));
 }
 
 } // namespace
@@ -98,7 +91,7 @@ void TForm1::SaveQRCodeAs1Click() {
 
   const TModuleGrid& Grid = Current->Code.Grid;
   const TCodeStyle& Style = Current->Style;
-  const QString Title = PictureTitle(PageControl1->currentIndex());
+  const QString Title = TitleOf(CurrentKind());
   QByteArray Bytes;
   switch (Kind) {
   case TOutputFormat::Svg:
@@ -166,7 +159,7 @@ void TForm1::Print1Click() {
 
 QByteArray TForm1::ClipboardSvg(int W) const {
   if (!FHasCode || FLastCode.Version == 0) return QByteArray();
-  return ScreenSizedSvg(FLastCode.Grid, FLastStyle, W, PageControl1->currentIndex());
+  return ScreenSizedSvg(FLastCode.Grid, FLastStyle, W, CurrentKind());
 }
 
 void TForm1::Image1StartDrag() {

@@ -1,11 +1,13 @@
 // The Phone, SMS, Place, Event and Payment pages of the main window: their controls (laid out by
 // layouts that grow with their captions), the page records they fill, the event's .ics Load and
-// Save, and the payment page's hold on the error-correction level. The records themselves are
-// made and refused in payload/.
+// Save; the MeCard's fields of the Contact page; the pages found by kind, the record of the
+// current kind, and the hold of a kind's lowest level on the error-correction list. The records
+// themselves are made and refused in payload/.
 #include "FormHelpers.h"
 #include "Unit1.h"
 #include "encoder/Mode.h"
 #include "payload/PayloadFiles.h"
+#include "payload/PayloadParse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,21 +240,118 @@ void TForm1::SetPaymentPage(const TPaymentPage& Page) {
   PayInfo->setText(ToQString(Page.Info));
 }
 
-std::optional<TRecord> TForm1::KindRecord() const {
-  switch (PageControl1->currentIndex()) {
-  case 5:
-    return PhoneRecord(PhonePage());
-  case 6:
-    return SmsRecord(SmsPage());
-  case 7:
-    return GeoRecord(GeoPage());
-  case 8:
-    return EventRecord(EventPage());
-  case 9:
-    return PaymentRecord(PaymentPage());
-  default:
-    return std::nullopt;
+TMeCardPage TForm1::MeCardPage() const {
+  TParsedPayload Parsed;
+  const std::span<const TFieldInfo> Fields = KindInfo(TKind::MeCard).Fields;
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    const auto* Memo = qobject_cast<const QPlainTextEdit*>(MeCardEdits[I]);
+    const QString Text =
+        Memo ? MemoLines(Memo) : static_cast<const QLineEdit*>(MeCardEdits[I])->text();
+    Fields[I].Set(Parsed, ToUtf16(Text));
   }
+  return Parsed.MeCard;
+}
+
+void TForm1::SetMeCardPage(const TMeCardPage& Page) {
+  TParsedPayload Parsed;
+  Parsed.MeCard = Page;
+  const std::span<const TFieldInfo> Fields = KindInfo(TKind::MeCard).Fields;
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    const QString Text = ToQString(Fields[I].Get(Parsed));
+    if (auto* Memo = qobject_cast<QPlainTextEdit*>(MeCardEdits[I]))
+      SetMemoLines(Memo, Text);
+    else
+      static_cast<QLineEdit*>(MeCardEdits[I])->setText(Text);
+  }
+}
+
+TRecord TForm1::KindRecord() const {
+  const TKind Kind = CurrentKind();
+  TParsedPayload Page;
+  Page.Kind = Kind;
+  switch (Kind) {
+  case TKind::Text:
+    Page.Text = ToUtf16(MemoLines(MemoText));
+    break;
+  case TKind::Url:
+    Page.Text = ToUtf16(EditURL->text());
+    break;
+  case TKind::Email:
+    Page.EMail = EMailPage();
+    break;
+  case TKind::VCard:
+    DoVCard->click();
+    Page.VCard = VCardPage();
+    break;
+  case TKind::MeCard:
+    Page.MeCard = MeCardPage();
+    break;
+  case TKind::Wifi:
+    Page.Wifi = WifiPage();
+    break;
+  case TKind::Phone:
+    Page.Phone = PhonePage();
+    break;
+  case TKind::Sms:
+    Page.Sms = SmsPage();
+    break;
+  case TKind::Geo:
+    Page.Geo = GeoPage();
+    break;
+  case TKind::Event:
+    Page.Event = EventPage();
+    break;
+  case TKind::Pay:
+    Page.Payment = PaymentPage();
+    break;
+  }
+  return KindInfo(Kind).Write(Page);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages by kind
+
+QWidget* TForm1::PageOfKind(TKind Kind) const {
+  switch (Kind) {
+  case TKind::Text:
+    return Tab1;
+  case TKind::Url:
+    return Tab2;
+  case TKind::Email:
+    return TabSheet1;
+  case TKind::VCard:
+  case TKind::MeCard:
+    return TabSheet2;
+  case TKind::Wifi:
+    return TabSheet3;
+  case TKind::Phone:
+    return TabPhone;
+  case TKind::Sms:
+    return TabSms;
+  case TKind::Geo:
+    return TabPlace;
+  case TKind::Event:
+    return TabEvent;
+  case TKind::Pay:
+    return TabPayment;
+  }
+  return Tab1;
+}
+
+TKind TForm1::CurrentKind() const {
+  const QWidget* Page = PageControl1->currentWidget();
+  if (Page == TabSheet2) return static_cast<TKind>(ContactFormat->currentData().toInt());
+  for (const TKindInfo& Info : Kinds())
+    if (PageOfKind(Info.Kind) == Page) return Info.Kind;
+  return TKind::Text;
+}
+
+void TForm1::ShowKind(TKind Kind) {
+  const int Format = ContactFormat->findData(static_cast<int>(Kind));
+  if (Format >= 0) ContactFormat->setCurrentIndex(Format);
+  ShowContactFields();
+  PageControl1->setCurrentWidget(PageOfKind(Kind));
+  PageControl1Change(); // also when the page stays and its kind changes
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,20 +374,44 @@ void TForm1::LoadEventBtnClick() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The payment page's level
+// A kind's lowest level
+
+int TForm1::ChosenLevel() const {
+  // The level a page raised is the page's; the user's is the one before, unless the user changed
+  // it since.
+  const int Shown = ErrorCorrection->currentIndex();
+  return FLevelBeforePayment >= 0 && Shown == FLevelRaisedTo ? FLevelBeforePayment : Shown;
+}
 
 void TForm1::PageControl1Change() {
   auto* Levels = qobject_cast<QStandardItemModel*>(ErrorCorrection->model());
-  const bool Payment = PageControl1->currentIndex() == 9;
-  for (int Level = 0; Levels && Level < kPaymentLowestLevel; ++Level)
-    if (QStandardItem* Item = Levels->item(Level)) Item->setEnabled(!Payment);
-  if (Payment && ErrorCorrection->currentIndex() < kPaymentLowestLevel) {
-    FLevelBeforePayment = ErrorCorrection->currentIndex();
-    ErrorCorrection->setCurrentIndex(kPaymentLowestLevel);
-  } else if (!Payment && FLevelBeforePayment >= 0) {
-    // The level the user had, unless it was changed on the payment page.
-    if (ErrorCorrection->currentIndex() == kPaymentLowestLevel)
+  const int Lowest = KindInfo(CurrentKind()).LowestLevel;
+  for (int Level = 0; Levels && Level < Levels->rowCount(); ++Level)
+    if (QStandardItem* Item = Levels->item(Level)) Item->setEnabled(Level >= Lowest);
+  if (ErrorCorrection->currentIndex() < Lowest) {
+    if (FLevelBeforePayment < 0) FLevelBeforePayment = ErrorCorrection->currentIndex();
+    ErrorCorrection->setCurrentIndex(Lowest);
+    FLevelRaisedTo = Lowest;
+  } else if (Lowest == 0 && FLevelBeforePayment >= 0) {
+    // The level the user had, unless it was changed on the page that raised it.
+    if (ErrorCorrection->currentIndex() == FLevelRaisedTo)
       ErrorCorrection->setCurrentIndex(FLevelBeforePayment);
     FLevelBeforePayment = -1;
+    FLevelRaisedTo = -1;
   }
+}
+
+void TForm1::ShowContactFields() {
+  const bool MeCard = ContactFormat->currentData().toInt() == static_cast<int>(TKind::MeCard);
+  VCardBox->setVisible(!MeCard);
+  MeCardBox->setVisible(MeCard);
+  // A .vcf file holds a vCard: its Load and Save stand with the vCard's fields.
+  LoadVcard3Btn->setVisible(!MeCard);
+  SaveVCard3Btn->setVisible(!MeCard);
+}
+
+void TForm1::ContactFormatChange() {
+  ShowContactFields();
+  PageControl1Change();
+  CreateCodeBtnClick();
 }

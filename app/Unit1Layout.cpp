@@ -192,8 +192,8 @@ void TForm1::BuildWindow() {
   Follow(MemoText, fwHeighten);
   Follow(MemoMessage, fwHeighten);
   for (QWidget* Foot : std::initializer_list<QWidget*>{
-           tWordWrap, LoadTextBtn, SaveTextBtn, eWordWrap, LoadEMailBtn, SaveEMailBtn, DoVCard,
-           LoadVcard3Btn, SaveVCard3Btn, LoadWifiBtn, SaveWifiBtn})
+           tWordWrap, LoadTextBtn, SaveTextBtn, eWordWrap, LoadEMailBtn, SaveEMailBtn,
+           ContactFormat, LoadVcard3Btn, SaveVCard3Btn, LoadWifiBtn, SaveWifiBtn})
     Follow(Foot, fwDown);
   Follow(Panel1, fwWiden | fwHeighten); // the notes under it take their rows from it
   for (QWidget* Row : std::initializer_list<QWidget*>{
@@ -378,7 +378,12 @@ void TForm1::BuildEMailPage() {
 
 void TForm1::BuildVCardPage() {
   TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, tr("VCard v4.0"));
+  PageControl1->addTab(TabSheet2, tr("Contact"));
+  // The two formats' fields lie on top of each other; the format chosen shows its own.
+  VCardBox = new QWidget(TabSheet2);
+  VCardBox->setGeometry(0, 0, 497, 286);
+  MeCardBox = new QWidget(TabSheet2);
+  MeCardBox->setGeometry(0, 0, 497, 286);
 
   struct TColumnPlace {
     int LabelLeft, EditLeft, EditWidth;
@@ -391,8 +396,8 @@ void TForm1::BuildVCardPage() {
     const TVCardField& Field = kVCardFields[I];
     const TColumnPlace& Place = Columns[I / Rows];
     const int Top = 6 + 25 * static_cast<int>(I % Rows);
-    QLabel* Label = MakeLabel(TabSheet2, VCardCaption(Field), Place.LabelLeft, Top + 4);
-    QLineEdit* Edit = MakeEdit(TabSheet2, QRect(Place.EditLeft, Top, Place.EditWidth, 21));
+    QLabel* Label = MakeLabel(VCardBox, VCardCaption(Field), Place.LabelLeft, Top + 4);
+    QLineEdit* Edit = MakeEdit(VCardBox, QRect(Place.EditLeft, Top, Place.EditWidth, 21));
     this->*VCardEdit(Field.Member) = Edit;
     Label->setBuddy(Edit);
     WatchCopyKey(Edit);
@@ -403,8 +408,22 @@ void TForm1::BuildVCardPage() {
       Label->adjustSize();
     }
   }
+  BuildMeCardFields();
 
+  ContactFormat = new QComboBox(TabSheet2);
+  for (const TKind Kind : {TKind::VCard, TKind::MeCard})
+    ContactFormat->addItem(Translated(KindCaption(Kind)), static_cast<int>(Kind));
+  QLabel* FormatLabel = MakeLabel(TabSheet2, tr("&Format"), 8, 294);
+  FormatLabel->setBuddy(ContactFormat);
+  ContactFormat->setGeometry(FormatLabel->geometry().right() + 8, 290, 110, 21);
+  ContactFormat->setAccessibleName(tr("Contact format"));
+  ContactFormat->setToolTip(tr("vCard 4.0: every field, read by every phone; MeCard: name, "
+                               "phone, e-mail, web site, address, birthday and a note, in a "
+                               "smaller code"));
+  // Composes the hidden record of the vCard's fields; the generation pass and Save press it.
   DoVCard = MakeButton(TabSheet2, QStringLiteral("DoVCard"), QRect(8, 290, 61, 21));
+  DoVCard->setFocusPolicy(Qt::NoFocus);
+  DoVCard->hide();
   LoadVcard3Btn = MakeFileButton(TabSheet2, false, 332);
   SaveVCard3Btn = MakeFileButton(TabSheet2, true, 414);
   MemoVCard = new QPlainTextEdit(TabSheet2);
@@ -415,6 +434,32 @@ void TForm1::BuildVCardPage() {
   Wire(this, DoVCard, &QPushButton::clicked, &TForm1::DoVCardClick);
   Wire(this, LoadVcard3Btn, &QPushButton::clicked, &TForm1::LoadVcard3BtnClick);
   Wire(this, SaveVCard3Btn, &QPushButton::clicked, &TForm1::SaveVCard3BtnClick);
+  Wire(this, ContactFormat, &QComboBox::activated, &TForm1::ContactFormatChange);
+  ShowContactFields();
+}
+
+// The MeCard's fields down one column, from the kind table: a line each, the memo last taking the
+// rest of the box.
+void TForm1::BuildMeCardFields() {
+  const std::span<const TFieldInfo> Fields = KindInfo(TKind::MeCard).Fields;
+  int Top = 6;
+  for (const TFieldInfo& Field : Fields) {
+    QLabel* Label = MakeLabel(MeCardBox, Translated(Say(Field.Caption)), 8, Top + 4);
+    QWidget* Edit = nullptr;
+    if (Field.Type == TFieldType::Memo) {
+      auto* Memo = new QPlainTextEdit(MeCardBox);
+      Memo->setGeometry(128, Top, 361, 280 - Top);
+      Memo->setTabChangesFocus(true);
+      Edit = Memo;
+    } else {
+      Edit = MakeEdit(MeCardBox, QRect(128, Top, 361, 21));
+    }
+    Edit->setAccessibleName(Label->text().remove(QLatin1Char('&')));
+    Label->setBuddy(Edit);
+    WatchCopyKey(Edit);
+    MeCardEdits.push_back(Edit);
+    Top += 25;
+  }
 }
 
 void TForm1::BuildWifiPage() {

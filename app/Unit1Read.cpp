@@ -290,6 +290,9 @@ void TForm1::ReadCodesIn(const QImage& Picture, const QString& Source) {
       SetVCardPage(Parsed.VCard);
       break;
     }
+    case TKind::MeCard:
+      SetMeCardPage(Parsed.MeCard);
+      break;
     case TKind::Wifi:
       SetWifiPage(Parsed.Wifi);
       break;
@@ -326,7 +329,7 @@ void TForm1::ReadCodesIn(const QImage& Picture, const QString& Source) {
     else if (Chosen == qrNumeric || Chosen == qrAlphanumeric || Chosen == qrUTF8BOM ||
              (Chosen == qrISO88591 && BeyondLatin1))
       EncryptionType->setCurrentIndex(qrAuto);
-    PageControl1->setCurrentIndex(static_cast<int>(Parsed.Kind));
+    ShowKind(Parsed.Kind);
   }
   CreateCodeBtnClick();
 

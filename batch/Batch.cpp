@@ -399,8 +399,7 @@ std::optional<TKind> RowKind(const TJob& Job, const TColumns& Columns, const TBa
     R.Kind = Name;
     Kind = KindFromName(Name);
     if (!Kind) {
-      R.Error = "unknown kind " + Quoted(Name) +
-                " (text, url, email, vcard, wifi, phone, sms, geo, event or pay)";
+      R.Error = "unknown kind " + Quoted(Name) + " (" + KindNames() + ")";
       return std::nullopt;
     }
   }
@@ -499,9 +498,9 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   if (Columns.Caption >= 0) Out.Caption = Job.Fields[static_cast<std::size_t>(Columns.Caption)];
   // A NUL byte ends the text for many phones and shows as nothing for others: no cell holds one.
   for (std::size_t I = 0; I < Job.Fields.size(); ++I)
-    if (const std::size_t At = Job.Fields[I].find('\0'); At != std::string::npos) {
-      R.Error = "column " + Quoted(Columns.Names[I]) + " holds a NUL byte at byte " +
-                std::to_string(At + 1) + " (phones cut the text there)";
+    if (std::string Nul = NulRefusal("column " + Quoted(Columns.Names[I]), Job.Fields[I]);
+        !Nul.empty()) {
+      R.Error = std::move(Nul);
       return Out;
     }
 
@@ -514,7 +513,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   for (const auto& [Index, Name] : Columns.Fields) {
     // The captions' column may bear a field's name (label, name): in a row of a kind without
     // that field it holds the caption only.
-    if (Index == Columns.Caption && !FindField(Name)->Of(*Kind)) continue;
+    if (Index == Columns.Caption && !FieldOf(*Kind, Name)) continue;
     Values.emplace(Name, Job.Fields[static_cast<std::size_t>(Index)]);
   }
   const TPayloadResult Payload = MakePayload(*Kind, Values);
@@ -731,8 +730,8 @@ std::vector<std::string_view> BatchColumnNames() {
   std::vector<std::string_view> Names(std::begin(kSpecialColumns), std::end(kSpecialColumns));
   for (const auto& Column : kDesignColumns)
     Names.push_back(Column.first);
-  for (const TFieldInfo& Field : AllFields())
-    Names.push_back(Field.Name);
+  for (const std::string_view Name : AllFieldNames())
+    Names.push_back(Name);
   return Names;
 }
 

@@ -8,9 +8,9 @@
 // so results wait in order for at most that window.
 #pragma once
 
-#include "batch/Fields.h"
+#include "kind/Fields.h"
 #include "batch/Manifest.h"
-#include "batch/Picture.h"
+#include "kind/Picture.h"
 #include "batch/SheetPage.h"
 
 #include <atomic>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "batch/Manifest.h"
-#include "batch/Picture.h"
+#include "kind/Picture.h"
 #include "batch/SheetPage.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The codes as files in a folder, with manifest.csv beside them.
-#include "batch/Options.h"
+#include "kind/Options.h"
 #include "batch/Sink.h"
 #include "platform/Unicode.h"
 

@@ -4,7 +4,7 @@
 // from there as it is when it writes the archive at the end. So memory stays flat whatever the
 // number of rows, and the one serial step is a copy. The archive is written under a temporary
 // name and takes its own only when complete.
-#include "batch/Options.h"
+#include "kind/Options.h"
 #include "batch/Sink.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "cli/Decode.h"
 
 #include "batch/Csv.h"
-#include "batch/Fields.h"
-#include "batch/Options.h"
 #include "encoder/Mode.h"
+#include "kind/Fields.h"
+#include "kind/Options.h"
 #include "payload/PayloadParse.h"
 #include "platform/Unicode.h"
 #include "render/PictureFile.h"
@@ -60,8 +60,8 @@ std::string EncodingName(const TPayloadText& Text) {
 // The batch's columns: kind, file, then every field of every kind in the order of the pages.
 std::vector<std::string> CsvHeader() {
   std::vector<std::string> Header = {"kind", "file"};
-  for (const TFieldInfo& F : AllFields())
-    Header.emplace_back(F.Name);
+  for (const std::string_view Name : AllFieldNames())
+    Header.emplace_back(Name);
   return Header;
 }
 
@@ -124,7 +124,7 @@ int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Er
         Out << "{\"file\":" << Json(File)
             << ",\"kind\":" << Json(std::string(KindName(Parsed.Kind))) << ",\"fields\":{";
         bool First = true;
-        for (const TFieldInfo& F : AllFields()) { // in the order of the pages
+        for (const TFieldInfo& F : KindInfo(Parsed.Kind).Fields) { // in the order of the page
           const auto It = Fields.find(F.Name);
           if (It == Fields.end()) continue;
           Out << (First ? "" : ",") << Json(std::string(F.Name)) << ":" << Json(It->second);
@@ -148,8 +148,8 @@ int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Er
       case TDecodeOutput::Csv: {
         std::vector<std::string> Row = {std::string(KindName(Parsed.Kind)),
                                         CsvFileName(File, static_cast<int>(I), Taken)};
-        for (const TFieldInfo& F : AllFields()) {
-          const auto It = Fields.find(F.Name);
+        for (const std::string_view Name : AllFieldNames()) {
+          const auto It = Fields.find(Name);
           Row.push_back(It == Fields.end() ? std::string() : It->second);
         }
         Out << CsvRecord(Row);

@@ -95,9 +95,8 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
       return kExitFailed;
     }
     // A NUL byte ends the text for many phones and shows as nothing for others.
-    if (const std::size_t At = Values["text"].find('\0'); At != std::string::npos) {
-      std::cerr << kMe << "standard input holds a NUL byte at offset " << At
-                << " (phones cut the text there)\n";
+    if (const std::string Nul = NulRefusal("standard input", Values["text"]); !Nul.empty()) {
+      std::cerr << kMe << Nul << "\n";
       return kExitUsage;
     }
   }
@@ -119,7 +118,7 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
     return kExitUsage;
   }
   Request.Format = *Format;
-  Request.Title = "QR code (" + std::string(KindName(Kind)) + ")";
+  Request.Title = PictureTitle(Kind).Utf8();
   Request.Encoding = KindEncoding(Kind, Request.Encoding, Payload.Payload);
   Request.ECLevel = std::max(Request.ECLevel, static_cast<TQRCodeECLevel>(Payload.LowestLevel));
 

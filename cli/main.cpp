@@ -1,13 +1,13 @@
 // marbeck-cli: the codes of the window's pages from the shell, one at a time or in batches from
 // a CSV file. No window and no display: only QtGui's images and painters are used.
-#include "batch/Fields.h"
-#include "batch/Options.h"
-#include "batch/Picture.h"
 #include "cli/BatchRun.h"
 #include "cli/Decode.h"
 #include "cli/ExitStatus.h"
 #include "cli/Single.h"
 #include "cli/StyleOptions.h"
+#include "kind/Fields.h"
+#include "kind/Options.h"
+#include "kind/Picture.h"
 #include "platform/Memory.h"
 #include "platform/TextFile.h"
 #include "platform/Unicode.h"
@@ -62,7 +62,7 @@ void CatchStopSignals() {
   }
 }
 
-// The ten single-code commands (text, url, email, vcard, wifi, phone, sms, geo, event, pay).
+// The single-code commands, one a kind of the kind table (text, url, email, ...).
 struct TSingleCommand {
   TKind Kind;
   CLI::App* App;
@@ -71,36 +71,23 @@ struct TSingleCommand {
   std::map<std::string, std::string> Given; // field name -> value
 };
 
-const std::pair<TKind, const char*> kSingleKinds[] = {
-    {TKind::Text, "a plain text (TEXT, or - to read standard input)"},
-    {TKind::Url, "a web address"},
-    {TKind::Email, "a mailto: link with subject and message"},
-    {TKind::VCard, "a contact as a vCard 4.0 record"},
-    {TKind::Wifi, "the network record phones join a Wi-Fi network with"},
-    {TKind::Phone, "a phone number to call (a tel: link, NUMBER as dialled)"},
-    {TKind::Sms, "a text message to send (SMSTO:)"},
-    {TKind::Geo, "a place on the map (a geo: link)"},
-    {TKind::Event, "a calendar event (an iCalendar VEVENT, times in local time)"},
-    {TKind::Pay, "a SEPA credit transfer (the EPC QR code banking apps read; level M at least)"}};
-
 // A kind of one field takes it as an argument (marbeck-cli url ADDRESS), not as an option.
 bool Positional(TKind Kind) {
-  return FieldsOfKind(Kind).size() == 1;
+  return KindInfo(Kind).Fields.size() == 1;
 }
 
 std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
   std::vector<std::unique_ptr<TSingleCommand>> Commands;
-  for (const auto& [Kind, Description] : kSingleKinds) {
+  for (const TKindInfo& Kind : Kinds()) {
     auto C = std::make_unique<TSingleCommand>();
-    C->Kind = Kind;
-    C->App = App.add_subcommand(std::string(KindName(Kind)), Description);
+    C->Kind = Kind.Kind;
+    C->App = App.add_subcommand(std::string(Kind.Name), std::string(Kind.Help));
     C->App->footer(kExitStatuses);
-    for (const TFieldInfo& Field : AllFields()) {
-      if (!Field.Of(Kind)) continue;
+    for (const TFieldInfo& Field : Kind.Fields) {
       std::string& Slot = C->Given[std::string(Field.Name)];
-      if (Positional(Kind))
+      if (Positional(Kind.Kind))
         C->App->add_option(std::string(Field.Name), Slot, std::string(Field.Help))->required();
-      else if (Field.Flag)
+      else if (Field.Type == TFieldType::Switch)
         C->App->add_flag("--" + std::string(Field.Name), Slot, std::string(Field.Help));
       else
         C->App->add_option("--" + std::string(Field.Name), Slot, std::string(Field.Help));
@@ -182,9 +169,7 @@ void AddBatchCommand(CLI::App& App, TBatchCommand& B) {
                    "the folder for the codes and manifest.csv; NAME.zip: one ZIP archive of the "
                    "codes and manifest.csv; with --sheet, NAME.pdf")
       ->required();
-  BatchApp->add_option(
-      "--kind", B.Kind,
-      "text|url|email|vcard|wifi|phone|sms|geo|event|pay for rows without a kind column");
+  BatchApp->add_option("--kind", B.Kind, KindNames() + ": the kind of rows without a kind column");
   BatchApp->add_option("--format", B.Style.Format,
                        "png|svg|pdf (default svg); a file column's .png/.svg/.pdf decides per row");
   BatchApp->add_option("--jobs", B.Options.Jobs, "worker threads (default: hardware threads)")
@@ -242,9 +227,7 @@ int ReportParseError(CLI::App& App, const CLI::ParseError& E, int argc, char** a
     std::string Word;
     for (int I = 1; I < argc && Word.empty(); ++I)
       if (argv[I][0] != '-') Word = argv[I];
-    std::string Names;
-    for (const auto& [Kind, Description] : kSingleKinds)
-      Names += std::string(KindName(Kind)) + ", ";
+    const std::string Names = KindNames(", ") + ", ";
     std::cerr << kMe
               << (Word.empty() ? std::string("a command is needed")
                                : "unknown command \"" + Word + "\"")

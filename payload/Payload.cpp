@@ -220,3 +220,10 @@ std::u16string ContactNameFor(const std::u16string& FirstName, const std::u16str
   if (!MiddleName.empty()) return FirstName + u" " + MiddleName + u" " + LastName;
   return FirstName + u" " + LastName;
 }
+
+bool IsGregorianDate(int Year, int Month, int Day) {
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool Leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+  return Day <= kDays[Month - 1] + (Month == 2 && Leap ? 1 : 0);
+}

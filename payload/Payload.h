@@ -80,6 +80,9 @@ struct TRecord {
 TRecord Refused(TMessage Why);
 TRecord MadeRecord(std::u16string Payload);
 
+// Whether Day.Month.Year is a day of the Gregorian calendar (Year 1 to 9999).
+bool IsGregorianDate(int Year, int Month, int Day);
+
 // Every character outside RFC 3986's unreserved set as percent-encoded UTF-8 (%XX, capitals).
 std::u16string PercentEncode(const std::u16string& Text);
 

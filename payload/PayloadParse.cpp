@@ -88,6 +88,7 @@ TPayloadText DecodePayloadBytes(std::string_view Bytes, int Eci) {
 TKind DetectKind(std::u16string_view Text) {
   if (Text.starts_with(u"WIFI:")) return TKind::Wifi;
   if (StartsWithIgnoringAsciiCase(Text, u"BEGIN:VCARD")) return TKind::VCard;
+  if (StartsWithIgnoringAsciiCase(Text, u"MECARD:")) return TKind::MeCard;
   if (StartsWithIgnoringAsciiCase(Text, kMailto)) return TKind::Email;
   if (StartsWithIgnoringAsciiCase(Text, u"tel:")) return TKind::Phone;
   if (StartsWithIgnoringAsciiCase(Text, u"SMSTO:") || StartsWithIgnoringAsciiCase(Text, u"sms:"))
@@ -247,6 +248,12 @@ TParsedPayload ParsePayload(const std::u16string& Text) {
   case TKind::Geo:
     Result.Geo = ReadGeo(Text);
     break;
+  case TKind::MeCard:
+    if (std::optional<TMeCardRead> Read = ReadMeCard(Text)) {
+      Result.MeCard = std::move(Read->Page);
+      Result.NotKept = std::move(Read->NotKept);
+    }
+    break;
   case TKind::Event:
     if (std::optional<TEventRead> Read = ReadEvent(Text)) {
       Result.Event = std::move(Read->Page);
@@ -265,30 +272,4 @@ TParsedPayload ParsePayload(const std::u16string& Text) {
     break;
   }
   return Result;
-}
-
-TMessage KindCaption(TKind Kind) {
-  switch (Kind) {
-  case TKind::Text:
-    return Say(QT_TRANSLATE_NOOP("Messages", "Text"));
-  case TKind::Url:
-    return Say(QT_TRANSLATE_NOOP("Messages", "URL"));
-  case TKind::Email:
-    return Say(QT_TRANSLATE_NOOP("Messages", "e-mail"));
-  case TKind::VCard:
-    return Say(QT_TRANSLATE_NOOP("Messages", "vCard"));
-  case TKind::Wifi:
-    return Say(QT_TRANSLATE_NOOP("Messages", "Wi-Fi"));
-  case TKind::Phone:
-    return Say(QT_TRANSLATE_NOOP("Messages", "phone"));
-  case TKind::Sms:
-    return Say(QT_TRANSLATE_NOOP("Messages", "text message"));
-  case TKind::Geo:
-    return Say(QT_TRANSLATE_NOOP("Messages", "place"));
-  case TKind::Event:
-    return Say(QT_TRANSLATE_NOOP("Messages", "event"));
-  case TKind::Pay:
-    return Say(QT_TRANSLATE_NOOP("Messages", "SEPA payment"));
-  }
-  return Say(QT_TRANSLATE_NOOP("Messages", "Text"));
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "payload/Event.h"
+#include "payload/Kind.h"
+#include "payload/MeCard.h"
 #include "payload/Payload.h"
 #include "payload/Payment.h"
 #include "payload/Phone.h"
@@ -13,10 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The ten kinds of code, in the order of the pages.
-enum class TKind { Text, Url, Email, VCard, Wifi, Phone, Sms, Geo, Event, Pay };
-inline constexpr int kKindCount = 10;
 
 // ---- the bytes' encoding ----
 struct TPayloadText {
@@ -33,8 +31,8 @@ struct TPayloadText {
 TPayloadText DecodePayloadBytes(std::string_view Bytes, int Eci = -1);
 
 // ---- kinds ----
-// "WIFI:" (as written, capitals) is Wifi; "BEGIN:VCARD" is VCard and "mailto:" Email (both in any
-// letter case); "tel:" is Phone, "SMSTO:" or "sms:" Sms, "geo:" Geo, "BEGIN:VEVENT" or
+// "WIFI:" (as written, capitals) is Wifi; "BEGIN:VCARD" is VCard, "MECARD:" MeCard and "mailto:"
+// Email (all three in any letter case); "tel:" is Phone, "SMSTO:" or "sms:" Sms, "geo:" Geo, "BEGIN:VEVENT" or
 // "BEGIN:VCALENDAR" Event (all in any letter case); "BCD" and a line break is Pay; a web address
 // is Url: "http://", "https://" or "www." first, then no blank, no control character and no line
 // break; anything else is Text.
@@ -72,6 +70,7 @@ struct TParsedPayload {
   std::u16string Text; // the whole text: the Text page's memo, the URL page's field
   TEMailPage EMail;
   TVCardPage VCard; // every field the record has no line for empty
+  TMeCardPage MeCard;
   TWifiPage Wifi;
   TPhonePage Phone;
   TSmsPage Sms;
@@ -79,6 +78,7 @@ struct TParsedPayload {
   TEventPage Event;
   TPaymentPage Payment;
   // What the page cannot keep: the vCard properties it does not read ("NOTE", "TEL;TYPE=fax"),
+  // the MeCard's fields it has no place for ("NICKNAME", a second TEL),
   // the mailto: header fields it has no place for ("cc"), the event's properties and the
   // payment's lines the pages do not read.
   std::vector<std::u16string> NotKept;
@@ -87,7 +87,3 @@ struct TParsedPayload {
 // folded lines (RFC 6350 section 3.2) are joined; a network record by the .nwk reader's record
 // reader, line breaks at its end dropped.
 TParsedPayload ParsePayload(const std::u16string& Text);
-
-// "Text", "URL", "e-mail", "vCard", "Wi-Fi", "phone", "text message", "place", "event",
-// "SEPA payment": the kind as a note names it.
-TMessage KindCaption(TKind Kind);

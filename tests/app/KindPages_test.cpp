@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 #include "support/window/WindowFixture.h"
 #include "support/window/Zbar.h"
+#include "util/MyFunctions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,4 +296,75 @@ TEST_F(TWindowTest, TheIbanIsNotKeptInTheSettingsStore) {
   QFile Stored(QString::fromStdU16String(TSettingsStore::DefaultFile().u16string()));
   ASSERT_TRUE(Stored.open(QIODevice::ReadOnly));
   EXPECT_FALSE(Stored.readAll().contains("0532013000"));
+}
+
+// Every kind of the table has a page that makes it, found by the kind.
+TEST_F(TWindowTest, EveryKindHasThePageThatMakesIt) {
+  TForm1& F = Form();
+  for (const TKindInfo& Kind : Kinds()) {
+    SCOPED_TRACE(std::string(Kind.Name));
+    F.PageControl1->setCurrentIndex(0);
+    F.ShowKind(Kind.Kind);
+    EXPECT_EQ(F.CurrentKind(), Kind.Kind);
+    EXPECT_EQ(F.PageControl1->currentWidget(), F.PageOfKind(Kind.Kind));
+  }
+}
+
+// The Contact page's MeCard: its fields make the record zbar reads, a MeCard read back lands on
+// the Contact page with MeCard chosen and its fields filled, and the choice survives a restart.
+TEST_F(TWindowTest, TheContactPageMakesAMeCardAndReadsOneBack) {
+  TForm1& F = Form();
+  F.ShowKind(TKind::MeCard);
+  EXPECT_TRUE(F.MeCardBox->isVisible());
+  EXPECT_FALSE(F.VCardBox->isVisible());
+  EXPECT_FALSE(F.SaveVCard3Btn->isVisible()) << "a .vcf file holds a vCard, not a MeCard";
+  const QStringList Values = {
+      QStringLiteral("M\u00fcller"),         QStringLiteral("Ada"),
+      QStringLiteral("+49 30 1234"),         QStringLiteral("ada@example.org"),
+      QStringLiteral("https://example.org"), QStringLiteral("Hauptstr. 1"),
+      QStringLiteral("1990.12.31"),          QStringLiteral("Hi; there")};
+  ASSERT_EQ(F.MeCardEdits.size(), static_cast<std::size_t>(Values.size()));
+  for (int I = 0; I < Values.size(); ++I) {
+    if (auto* Memo = qobject_cast<QPlainTextEdit*>(F.MeCardEdits[static_cast<std::size_t>(I)]))
+      Memo->setPlainText(Values[I]);
+    else
+      static_cast<QLineEdit*>(F.MeCardEdits[static_cast<std::size_t>(I)])->setText(Values[I]);
+  }
+  F.CreateCodeBtn->click();
+  const std::u16string Record =
+      u"MECARD:N:M\u00fcller,Ada;TEL:+49 30 1234;EMAIL:ada@example.org;"
+      u"URL:https\\://example.org;ADR:Hauptstr. 1;BDAY:19901231;NOTE:Hi\\; there;;";
+  EXPECT_EQ(QRText(), Record);
+  EXPECT_EQ(DecodePicture(Picture(), 4), QString::fromStdU16String(Record).toUtf8().toStdString())
+      << "zbar reads the record in UTF-8";
+
+  const QImage Code = Picture().scaled(Picture().size() * 4);
+  for (QWidget* Edit : F.MeCardEdits)
+    if (auto* Line = qobject_cast<QLineEdit*>(Edit)) Line->clear();
+  F.ShowKind(TKind::VCard);
+  F.PageControl1->setCurrentIndex(0);
+  F.ReadCodesIn(Code, QStringLiteral("the test"));
+  EXPECT_EQ(F.CurrentKind(), TKind::MeCard);
+  EXPECT_TRUE(F.MeCardBox->isVisible());
+  EXPECT_EQ(static_cast<QLineEdit*>(F.MeCardEdits[0])->text(), Values[0]);
+  EXPECT_EQ(static_cast<QLineEdit*>(F.MeCardEdits[6])->text(), Values[6]);
+  EXPECT_EQ(QRText(), Record) << "the page makes the record again";
+
+  Reopen();
+  EXPECT_EQ(Form().ContactFormat->currentData().toInt(), static_cast<int>(TKind::MeCard));
+}
+
+// The payment page's floor is the page's: the level the user chose is what the settings store
+// keeps and what the other pages start at after a restart.
+TEST_F(TWindowTest, ThePaymentPagesLevelIsNotKeptAsTheUsersLevel) {
+  TForm1& F = Form();
+  F.PageControl1->setCurrentIndex(0);
+  F.ErrorCorrection->setCurrentIndex(ecL);
+  F.ShowKind(TKind::Pay);
+  EXPECT_EQ(F.ErrorCorrection->currentIndex(), ecM);
+  EXPECT_EQ(F.ChosenLevel(), ecL);
+  Reopen();
+  TForm1& G = Form();
+  EXPECT_EQ(ReadSettingInteger(kProductKey, u"ErrorCorrection", -1), ecL);
+  EXPECT_EQ(G.ChosenLevel(), ecL);
 }

@@ -1,4 +1,4 @@
-// marbeck-cli phone, sms, geo, event and pay: each command's code read back by zbar holds the
+// marbeck-cli phone, sms, geo, event, pay and mecard: each command's code read back by zbar holds the
 // record, a refusal is one line on standard error and exit 2 with nothing written, a payment is
 // made at level M at least, a batch fails a bad row alone with its reason, and decode --as-csv
 // gives rows the batch makes again.
@@ -61,6 +61,12 @@ TEST(CliKinds, EachCommandMakesItsRecordOrRefusesInOneLine) {
        0,
        "SMSTO:555:Gr\xC3\xBC\xC3\x9F"
        "e"},
+      {{"mecard", "--last-name", "Lovelace", "--first-name", "Ada", "--phone", "+44 20 7946 0000",
+        "--url", "https://example.org", "--birthday", "1815-12-10", "--note", "L\xC3\xB6we; 1:0"},
+       0,
+       "MECARD:N:Lovelace,Ada;TEL:+44 20 7946 0000;URL:https\\://example.org;BDAY:18151210;"
+       "NOTE:L\xC3\xB6we\\; 1\\:0;;"},
+      {{"mecard", "--phone", "1"}, 2, "missing field last-name or first-name"},
       {{"phone", "0800-FLOWERS"}, 2, "holds a letter"},
       {{"sms", "--message", "hi"}, 2, "missing field number"},
       {{"geo", "--lat", "91", "--lon", "0"}, 2, "-90 to 90"},

@@ -210,7 +210,7 @@ TEST(CliSingle, ErrorsAndExitStatuses) {
       {{"frobnicate"},
        2,
        "unknown command \"frobnicate\": text, url, email, vcard, wifi, phone, sms, geo, event, "
-       "pay, batch or decode"},
+       "pay, mecard, batch or decode"},
       {{}, 2, "a command is needed"},
       {{"url", "x", "--quiet-zone", "abc", "-o", "a.png"}, 2, "\"abc\" is not a number"},
       {{"url", "x", "--quiet-zone", "100", "-o", "a.png"}, 2, "100 is not in the range 0 to 99"},
@@ -785,7 +785,7 @@ TEST(CliSingle, ANulByteIsRefused) {
   TTempFolder Folder;
   const TRun R = RunCli(Folder.Path(), {"text", "-", "-o", "t.svg"}, std::string("a\0b", 3));
   EXPECT_EQ(R.Status, 2);
-  EXPECT_EQ(R.Err, "marbeck-cli: standard input holds a NUL byte at offset 1 (phones cut the text "
+  EXPECT_EQ(R.Err, "marbeck-cli: standard input holds a NUL byte at byte 2 (phones cut the text "
                    "there)\n");
   EXPECT_FALSE(fs::exists(Folder.Path() / "t.svg"));
 }
@@ -809,7 +809,7 @@ TEST(CliBatch, WeakColoursAreWarnedOfOnce) {
         RunCli(Folder.Path(), {"batch", "in.csv", "--out", Out, "--dark", Dark, "--light", Light});
     EXPECT_EQ(Batch.Status, 1) << Batch.Err;
     EXPECT_EQ(Batch.Err, Single.Err + "marbeck-cli: row 1 (line 2): unknown kind \"fax\" (text, "
-                                      "url, email, vcard, wifi, phone, sms, geo, event or pay)\n");
+                                      "url, email, vcard, wifi, phone, sms, geo, event, pay or mecard)\n");
   }
   // A row's own finder colour is warned of on its row.
   WriteFile(Folder.Path() / "finder.csv",

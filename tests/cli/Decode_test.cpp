@@ -113,6 +113,19 @@ const TCodeCase kCases[] = {
       {"phone-home", "+49-221-1"},
       {"cell-phone-private", "+49-170-2"},
       {"email-work", "ann@work.example"}}},
+    // segno's MeCard (its make_mecard_data's form: a seven-part address, MEMO for the note).
+    {"mecard",
+     "MECARD:N:Doe,John;TEL:+1 555 0100;EMAIL:john@example.org;BDAY:19900131;"
+     "URL:https\\://example.org/john;ADR:,,Main St 1,Springfield,,12345,;MEMO:Hi\\; there;;",
+     {{"kind", "mecard"},
+      {"last-name", "Doe"},
+      {"first-name", "John"},
+      {"phone", "+1 555 0100"},
+      {"email", "john@example.org"},
+      {"url", "https://example.org/john"},
+      {"address", "Main St 1, Springfield, 12345"},
+      {"birthday", "1990.01.31"},
+      {"note", "Hi; there"}}},
     {"mail",
      "mailto:office@example.org?subject=Tom%20%26%20Jerry%20%231&body=Hallo%0D%0A%C3%BCber%20%23%"
      "26",

@@ -1,4 +1,4 @@
-#include "batch/Options.h"
+#include "kind/Options.h"
 
 #include "platform/Unicode.h"
 #include "util/ColorText.h"

@@ -3,8 +3,8 @@
 // asked, read back by the shared verdict.
 #pragma once
 
-#include "batch/KindEncoding.h"
-#include "batch/Options.h"
+#include "kind/KindEncoding.h"
+#include "kind/Options.h"
 #include "payload/PayloadParse.h" // TKind
 #include "render/Code.h"
 #include "render/CodeStyle.h"

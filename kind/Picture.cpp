@@ -1,4 +1,4 @@
-#include "batch/Picture.h"
+#include "kind/Picture.h"
 
 #include "render/Code.h"
 #include "render/Contrast.h"

@@ -1,7 +1,7 @@
 // What marbeck-cli reads from its options and CSV columns: colours, output names, and the
 // payloads of the fields (checked against the payload/ functions the window's pages call).
-#include "batch/Fields.h"
-#include "batch/Options.h"
+#include "kind/Fields.h"
+#include "kind/Options.h"
 #include "payload/Payload.h"
 
 #include <gtest/gtest.h>
