@@ -419,6 +419,62 @@
         <source>an SVG with nothing to draw once its outside parts are left out</source>
         <translation>ein SVG ohne Zeichnung, sobald seine nach außen reichenden Teile ausgelassen sind</translation>
     </message>
+    <message>
+        <source>Last Name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>First Name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>eMail</source>
+        <translation>eMail</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Birthday [yyyy.mm.dd]</source>
+        <translation>Geburtstag [jjjj.mm.tt]</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation>WLAN-Netzwerk</translation>
+    </message>
+    <message>
+        <source>phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>MeCard</source>
+        <translation>MeCard</translation>
+    </message>
+    <message>
+        <source>QR code: %1</source>
+        <translation>QR-Code: %1</translation>
+    </message>
+    <message>
+        <source>A MeCard needs a last or a first name.</source>
+        <translation>Eine MeCard braucht einen Nach- oder einen Vornamen.</translation>
+    </message>
+    <message>
+        <source>The birthday %1 is no date: write it as yyyy.mm.dd (1990.12.31).</source>
+        <translation>Der Geburtstag %1 ist kein Datum: Schreiben Sie ihn als jjjj.mm.tt (1990.12.31).</translation>
+    </message>
 </context>
 <context>
     <name>TBatchDialog</name>
@@ -457,46 +513,6 @@
     <message>
         <source>Columns the batch does not know</source>
         <translation>Spalten, die der Stapel nicht kennt</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>URL</source>
-        <translation>URL</translation>
-    </message>
-    <message>
-        <source>eMail</source>
-        <translation>eMail</translation>
-    </message>
-    <message>
-        <source>vCard</source>
-        <translation>vCard</translation>
-    </message>
-    <message>
-        <source>Wi-Fi</source>
-        <translation>WLAN</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>SMS</source>
-        <translation>SMS</translation>
-    </message>
-    <message>
-        <source>Place</source>
-        <translation>Ort</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Payment</source>
-        <translation>Zahlung</translation>
     </message>
     <message>
         <source>The kind of code every row makes: the rows have no kind column</source>
@@ -924,10 +940,6 @@ Ein anderes Bild wählen (PNG, JPEG oder SVG)</translation>
         <translation>Text</translation>
     </message>
     <message>
-        <source>QR code: %1</source>
-        <translation>QR-Code: %1</translation>
-    </message>
-    <message>
         <source>Nothing to %1: this page gives no QR code.</source>
         <translation>Nichts zu %1: Diese Seite ergibt keinen QR-Code.</translation>
     </message>
@@ -1054,10 +1066,6 @@ Ein anderes Bild wählen (PNG, JPEG oder SVG)</translation>
     <message>
         <source>Message</source>
         <translation>Nachricht</translation>
-    </message>
-    <message>
-        <source>VCard v4.0</source>
-        <translation>vCard v4.0</translation>
     </message>
     <message>
         <source>Wifi</source>
@@ -1378,94 +1386,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Nicht lesbar: %1</translation>
     </message>
     <message>
-        <source>Contact Name</source>
-        <translation>Kontaktname</translation>
-    </message>
-    <message>
-        <source>First Name</source>
-        <translation>Vorname</translation>
-    </message>
-    <message>
-        <source>Last Name</source>
-        <translation>Nachname</translation>
-    </message>
-    <message>
-        <source>Middle Name</source>
-        <translation>Zweiter Vorname</translation>
-    </message>
-    <message>
-        <source>Phone home</source>
-        <translation>Telefon privat</translation>
-    </message>
-    <message>
-        <source>Cell Phone private</source>
-        <translation>Mobil privat</translation>
-    </message>
-    <message>
-        <source>eMail private</source>
-        <translation>E-Mail privat</translation>
-    </message>
-    <message>
-        <source>Website private</source>
-        <translation>Website privat</translation>
-    </message>
-    <message>
-        <source>Street home</source>
-        <translation>Straße privat</translation>
-    </message>
-    <message>
-        <source>City home</source>
-        <translation>Ort privat</translation>
-    </message>
-    <message>
-        <source>ZIP Code home</source>
-        <translation>PLZ privat</translation>
-    </message>
-    <message>
-        <source>Birthday [yyyy.mm.dd]</source>
-        <translation>Geburtstag [jjjj.mm.tt]</translation>
-    </message>
-    <message>
-        <source>Company</source>
-        <translation>Firma</translation>
-    </message>
-    <message>
-        <source>Department</source>
-        <translation>Abteilung</translation>
-    </message>
-    <message>
-        <source>Job Title</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>Phone Work</source>
-        <translation>Telefon geschäftlich</translation>
-    </message>
-    <message>
-        <source>Cell Phone work</source>
-        <translation>Mobil geschäftlich</translation>
-    </message>
-    <message>
-        <source>eMail work</source>
-        <translation>E-Mail geschäftlich</translation>
-    </message>
-    <message>
-        <source>Website work</source>
-        <translation>Website geschäftlich</translation>
-    </message>
-    <message>
-        <source>Street work</source>
-        <translation>Straße geschäftlich</translation>
-    </message>
-    <message>
-        <source>City work</source>
-        <translation>Ort geschäftlich</translation>
-    </message>
-    <message>
-        <source>ZIP Code work</source>
-        <translation>PLZ geschäftlich</translation>
-    </message>
-    <message>
         <source>How the modules are drawn: squares, round dots, or joined with rounded corners</source>
         <translation>Wie die Module gezeichnet werden: als Quadrate, runde Punkte oder verbunden mit abgerundeten Ecken</translation>
     </message>
@@ -1724,6 +1644,18 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
     <message>
         <source>Make a code of every row of a CSV file or of cells copied from a spreadsheet</source>
         <translation>Einen Code aus jeder Zeile einer CSV-Datei oder aus Zellen erstellen, die aus einer Tabellenkalkulation kopiert wurden</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Contact format</source>
+        <translation>Kontaktformat</translation>
+    </message>
+    <message>
+        <source>vCard 4.0: every field, read by every phone; MeCard: name, phone, e-mail, web site, address, birthday and a note, in a smaller code</source>
+        <translation>vCard 4.0: jedes Feld, von jedem Telefon gelesen; MeCard: Name, Telefon, E-Mail, Website, Adresse, Geburtstag und eine Notiz, in einem kleineren Code</translation>
     </message>
 </context>
 <context>
