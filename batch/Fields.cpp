@@ -50,6 +50,8 @@ std::vector<TFieldInfo> BuildFields() {
       {"hidden", "a hidden network (it does not announce its name)", TKind::Wifi, false, true});
   F.push_back({"number", "the phone number, as dialled (+49 30 1234-567)", TKind::Phone, false,
                false, TKind::Sms});
+  F.push_back({"extension", "an extension dialled after the call connects (;ext=, optional)",
+               TKind::Phone, false});
   F.push_back({"message", "the text message", TKind::Sms, true});
   F.push_back(
       {"lat", "latitude in decimal degrees, -90 to 90 (north positive)", TKind::Geo, false});
@@ -57,7 +59,9 @@ std::vector<TFieldInfo> BuildFields() {
       {"lon", "longitude in decimal degrees, -180 to 180 (east positive)", TKind::Geo, false});
   F.push_back({"label", "a name map apps show for the place", TKind::Geo, false});
   F.push_back({"summary", "the event's title", TKind::Event, false});
-  F.push_back({"start", "the start in local time, 2026-12-24T18:00 (a date with --all-day)",
+  F.push_back({"start",
+               "the start in local time, 2026-12-24T18:00, or with Z or an offset "
+               "(2026-12-24T17:00Z); a date with --all-day",
                TKind::Event, false});
   F.push_back({"end", "the end in local time (with --all-day the last day)", TKind::Event, false});
   F.push_back({"all-day", "an all-day event: start and end are dates, 2026-12-31", TKind::Event,
@@ -216,7 +220,7 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
   }
   case TKind::Phone:
     if (!Filled(Values, "number")) return Missing("number");
-    return Take(PhoneRecord(TPhonePage{Text["number"]}));
+    return Take(PhoneRecord(TPhonePage{Text["number"], Text["extension"]}));
   case TKind::Sms:
     if (!Filled(Values, "number")) return Missing("number");
     return Take(SmsRecord(TSmsPage{Text["number"], Text["message"]}));
@@ -236,7 +240,9 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
                                        Text["location"], Text["description"]}));
   }
   case TKind::Pay:
-    if (!Filled(Values, "name")) return Missing("name");
+    // A name of blanks names no one.
+    if (Text["name"].find_first_not_of(u" \t\u00A0") == std::u16string::npos)
+      return Missing("name");
     if (!Filled(Values, "iban")) return Missing("iban");
     Result.LowestLevel = kPaymentLowestLevel;
     return Take(PaymentRecord(TPaymentPage{Text["name"], Text["iban"], Text["bic"], Text["amount"],
@@ -272,6 +278,7 @@ TFieldValues FieldsOf(const TParsedPayload& Parsed) {
     break;
   case TKind::Phone:
     Values["number"] = Utf16ToUtf8(Parsed.Phone.Number);
+    Values["extension"] = Utf16ToUtf8(Parsed.Phone.Extension);
     break;
   case TKind::Sms:
     Values["number"] = Utf16ToUtf8(Parsed.Sms.Number);

@@ -83,9 +83,11 @@ const std::pair<TKind, const char*> kSingleKinds[] = {
     {TKind::Event, "a calendar event (an iCalendar VEVENT, times in local time)"},
     {TKind::Pay, "a SEPA credit transfer (the EPC QR code banking apps read; level M at least)"}};
 
-// A kind of one field takes it as an argument (marbeck-cli url ADDRESS), not as an option.
-bool Positional(TKind Kind) {
-  return FieldsOfKind(Kind).size() == 1;
+// A kind of one field takes it as an argument (marbeck-cli url ADDRESS), not as an option; so
+// does the phone its number, its extension being an option (marbeck-cli phone NUMBER).
+bool Positional(TKind Kind, std::string_view Field) {
+  const std::vector<const TFieldInfo*> Fields = FieldsOfKind(Kind);
+  return (Fields.size() == 1 || Kind == TKind::Phone) && Fields.front()->Name == Field;
 }
 
 std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
@@ -98,7 +100,7 @@ std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
     for (const TFieldInfo& Field : AllFields()) {
       if (!Field.Of(Kind)) continue;
       std::string& Slot = C->Given[std::string(Field.Name)];
-      if (Positional(Kind))
+      if (Positional(Kind, Field.Name))
         C->App->add_option(std::string(Field.Name), Slot, std::string(Field.Help))->required();
       else if (Field.Flag)
         C->App->add_flag("--" + std::string(Field.Name), Slot, std::string(Field.Help));
@@ -122,7 +124,7 @@ std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
 int RunSingleCommand(const TSingleCommand& C) {
   TFieldValues Values;
   for (const auto& [Name, Value] : C.Given)
-    if (C.App->count(Positional(C.Kind) ? Name : "--" + Name)) Values[Name] = Value;
+    if (C.App->count(Positional(C.Kind, Name) ? Name : "--" + Name)) Values[Name] = Value;
   return RunSingle(C.Kind, std::move(Values), C.Style, C.Output);
 }
 
@@ -218,8 +220,8 @@ void AddDecodeCommand(CLI::App& App, TDecodeCommand& D) {
   D.App->add_option("FILE", D.Options.Files, "the picture files")->required();
   CLI::Option* JsonOption = D.App->add_flag(
       "--json", D.Json,
-      "one JSON object a line: file, kind, fields, not_kept, version, inverted, bytes, encoding, "
-      "payload");
+      "one JSON object a line (one an event of a calendar): file, kind, fields, not_kept, "
+      "problems, version, inverted, bytes, encoding, eci, payload");
   D.App
       ->add_flag("--as-csv", D.Csv,
                  "CSV in the batch's columns (kind, file, the fields), to make the codes again "
