@@ -11,6 +11,7 @@
 #include <libical/ical.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -558,19 +559,18 @@ namespace {
 // The event of one VEVENT's properties (its lines between BEGIN and END, nested components
 // already left out), its times placed with Zones.
 struct TEventProperties {
-  std::vector<TProperty> Properties;
-  std::vector<std::u16string> Nested; // the components inside it ("VALARM")
-  bool Ended = false;                 // an END:VEVENT closed it
+  std::vector<TProperty> Properties; // with a BEGIN for each component inside it ("VALARM")
+  bool Ended = false;                // an END:VEVENT closed it
 };
 
 TEventRead EventOf(const TEventProperties& Event, const TZones& Zones) {
   TEventRead Read;
-  for (const std::u16string& Name : Event.Nested)
-    NoteOnce(Read.NotKept, Name);
   bool HasEnd = false;
   std::optional<TReadTime> Start, End;
   for (const TProperty& P : Event.Properties) {
-    if (P.Name == u"SUMMARY") {
+    if (P.Name == u"BEGIN") {
+      NoteOnce(Read.NotKept, AsciiUpper(Trimmed(P.Value)));
+    } else if (P.Name == u"SUMMARY") {
       Read.Page.Summary = UnescapeText(P.Value);
     } else if (P.Name == u"LOCATION") {
       Read.Page.Location = UnescapeText(P.Value);
@@ -649,6 +649,9 @@ std::vector<TEventRead> ReadEvents(std::u16string_view Text) {
     else
       Lines.emplace_back();
   }
+  // libical's cache of the system's zones is shared: one reader at a time.
+  static std::mutex LibicalLock;
+  const std::lock_guard Guard(LibicalLock);
   // The components at the top: each VEVENT's own properties, each VTIMEZONE's lines.
   TZones Zones;
   std::vector<TEventProperties> Events;
@@ -673,7 +676,7 @@ std::vector<TEventRead> ReadEvents(std::u16string_view Text) {
       break;
     case TIn::Event:
       if (Begin) {
-        if (Nested++ == 0) NoteOnce(Events.back().Nested, Value);
+        if (Nested++ == 0) Events.back().Properties.push_back(*P);
       } else if (End) {
         if (Nested > 0) {
           --Nested;

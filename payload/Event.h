@@ -71,7 +71,7 @@ struct TEventRead {
 // the text's own VTIMEZONE or else by the system's tzdata (read with libical); a time that zone
 // skips takes the offset before the gap, a time it repeats the first occurrence (RFC 5545
 // 3.3.5). A time without zone or "Z" (floating) is local time. Empty: Text holds no BEGIN:VEVENT.
-// Not to be called from two threads at once (libical's cache of the system's zones).
+// Safe from several threads (calls into libical, whose zone cache is shared, take turns).
 std::vector<TEventRead> ReadEvents(std::u16string_view Text);
 // The first of ReadEvents, "VEVENT" in its NotKept when more follow. Empty optional: Text holds
 // no BEGIN:VEVENT.
