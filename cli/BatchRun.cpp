@@ -1,6 +1,7 @@
 #include "cli/BatchRun.h"
 
 #include "cli/ExitStatus.h"
+#include "payload/Event.h"
 
 #include <algorithm>
 #include <chrono>
@@ -105,6 +106,9 @@ int ExitStatusOf(TBatchOutcome Outcome) {
 int RunBatchWithBar(TBatchOptions Options, bool Bar, std::ostream& Err) {
   Options.Program = "marbeck-cli: ";
   Options.ColumnHelp = " (see marbeck-cli batch --help for the column names)";
+  // Event rows take their times in the local zone: a TZ the C library does not know means UTC.
+  if (const TMessage Zone = LocalTimeZoneProblem())
+    Err << Options.Program << "warning: " << Zone.Utf8() << "\n";
   if (!Bar) return ExitStatusOf(RunBatch(Options, Err).Outcome);
 
   TBatchProgress Progress;

@@ -4,6 +4,7 @@
 #include "encoder/Mode.h"
 #include "kind/Fields.h"
 #include "kind/Options.h"
+#include "payload/Event.h"
 #include "payload/PayloadParse.h"
 #include "platform/Unicode.h"
 #include "render/PictureFile.h"
@@ -95,6 +96,7 @@ std::string CsvFileName(const std::string& Path, int CodeIndex, std::vector<std:
 int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Err) {
   int Status = 0;
   std::vector<std::string> Taken;
+  bool ZoneNoted = false; // the warning of an unknown TZ, given once
   if (Options.Output == TDecodeOutput::Csv) Out << CsvRecord(CsvHeader());
   for (const std::string& File : Options.Files) {
     const TPictureRead Read = ReadPictureFile(File);
@@ -114,25 +116,68 @@ int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Er
           << "phone readers do not read it\n";
     for (std::size_t I = 0; I < Codes.size(); ++I) {
       const TPayloadText Text = DecodePayloadBytes(Codes[I].Bytes, Codes[I].Eci);
+      if (Options.Output == TDecodeOutput::Payload) Out << Utf16ToUtf8(Text.Text) << "\n";
+      // One entry an event of a calendar, one for any other code.
       const TParsedPayload Parsed = ParsePayload(Text.Text);
-      const TFieldValues Fields = FieldsOf(Parsed);
-      switch (Options.Output) {
-      case TDecodeOutput::Payload:
-        Out << Utf16ToUtf8(Text.Text) << "\n";
-        break;
-      case TDecodeOutput::Json: {
-        Out << "{\"file\":" << Json(File)
-            << ",\"kind\":" << Json(std::string(KindName(Parsed.Kind))) << ",\"fields\":{";
+      std::vector<TParsedPayload> Entries;
+      std::vector<TEventRead> Events;
+      if (Parsed.Kind == TKind::Event) Events = ReadEvents(Text.Text);
+      if (Events.size() > 1) {
+        for (TEventRead& Event : Events) {
+          TParsedPayload One = ParsePayload(Text.Text);
+          One.Event = std::move(Event.Page);
+          One.NotKept = std::move(Event.NotKept);
+          One.Problems = std::move(Event.Problems);
+          if (const TRecord Record = EventRecord(One.Event); !Record.Made)
+            One.Problems.push_back(Record.Refusal);
+          Entries.push_back(std::move(One));
+        }
+      } else {
+        Entries.push_back(Parsed);
+      }
+      if (Parsed.Kind == TKind::Event && !ZoneNoted) {
+        ZoneNoted = true;
+        if (const TMessage Zone = LocalTimeZoneProblem())
+          Err << kMe << "warning: " << Zone.Utf8() << "\n";
+      }
+      for (std::size_t E = 0; E < Entries.size(); ++E) {
+        const TParsedPayload& Entry = Entries[E];
+        for (const TMessage& Problem : Entry.Problems)
+          Err << kMe << File << ": not a valid " << KindCaption(Entry.Kind).Utf8()
+              << " record: " << Problem.Utf8() << "\n";
+        if (Options.Output == TDecodeOutput::Payload) continue;
+        TFieldValues Fields = FieldsOf(Entry);
+        if (Options.Output == TDecodeOutput::Csv && E < Events.size()) {
+          // Times in UTC with "Z": local time cannot tell a repeated hour's two instants apart.
+          if (Events[E].StartMoment)
+            Fields["start"] = Utf16ToUtf8(Rfc3339Utc(*Events[E].StartMoment));
+          if (Events[E].EndMoment) Fields["end"] = Utf16ToUtf8(Rfc3339Utc(*Events[E].EndMoment));
+        }
+        if (Options.Output == TDecodeOutput::Csv) {
+          std::vector<std::string> Row = {std::string(KindName(Entry.Kind)),
+                                          CsvFileName(File, static_cast<int>(I), Taken)};
+          for (const std::string_view Name : AllFieldNames()) {
+            const auto It = Fields.find(Name);
+            Row.push_back(It == Fields.end() ? std::string() : It->second);
+          }
+          Out << CsvRecord(Row);
+          continue;
+        }
+        Out << "{\"file\":" << Json(File) << ",\"kind\":" << Json(std::string(KindName(Entry.Kind)))
+            << ",\"fields\":{";
         bool First = true;
-        for (const TFieldInfo& F : KindInfo(Parsed.Kind).Fields) { // in the order of the page
+        for (const TFieldInfo& F : KindInfo(Entry.Kind).Fields) { // in the order of the page
           const auto It = Fields.find(F.Name);
           if (It == Fields.end()) continue;
           Out << (First ? "" : ",") << Json(std::string(F.Name)) << ":" << Json(It->second);
           First = false;
         }
         Out << "},\"not_kept\":[";
-        for (std::size_t K = 0; K < Parsed.NotKept.size(); ++K)
-          Out << (K ? "," : "") << Json(Utf16ToUtf8(Parsed.NotKept[K]));
+        for (std::size_t K = 0; K < Entry.NotKept.size(); ++K)
+          Out << (K ? "," : "") << Json(Utf16ToUtf8(Entry.NotKept[K]));
+        Out << "],\"problems\":[";
+        for (std::size_t K = 0; K < Entry.Problems.size(); ++K)
+          Out << (K ? "," : "") << Json(Entry.Problems[K].Utf8());
         Out << "],\"version\":";
         if (Codes[I].Version > 0)
           Out << Codes[I].Version;
@@ -143,18 +188,6 @@ int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Er
             << ",\"encoding\":" << Json(EncodingName(Text))
             << ",\"eci\":" << (Text.Eci >= 0 ? std::to_string(Text.Eci) : std::string("null"))
             << ",\"payload\":" << Json(Utf16ToUtf8(Text.Text)) << "}\n";
-        break;
-      }
-      case TDecodeOutput::Csv: {
-        std::vector<std::string> Row = {std::string(KindName(Parsed.Kind)),
-                                        CsvFileName(File, static_cast<int>(I), Taken)};
-        for (const std::string_view Name : AllFieldNames()) {
-          const auto It = Fields.find(Name);
-          Row.push_back(It == Fields.end() ? std::string() : It->second);
-        }
-        Out << CsvRecord(Row);
-        break;
-      }
       }
     }
   }

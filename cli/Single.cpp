@@ -1,6 +1,7 @@
 #include "cli/Single.h"
 
 #include "cli/ExitStatus.h"
+#include "payload/Event.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
     return kExitUsage;
   }
   if (!Payload.Warning.empty()) std::cerr << kMe << "warning: " << Payload.Warning << "\n";
+  if (Kind == TKind::Event)
+    if (const TMessage Zone = LocalTimeZoneProblem())
+      std::cerr << kMe << "warning: " << Zone.Utf8() << "\n";
 
   // The format: --format, else the file's extension; with no -o, the terminal drawing.
   std::optional<TOutputFormat> Format;

@@ -71,9 +71,11 @@ struct TSingleCommand {
   std::map<std::string, std::string> Given; // field name -> value
 };
 
-// A kind of one field takes it as an argument (marbeck-cli url ADDRESS), not as an option.
-bool Positional(TKind Kind) {
-  return KindInfo(Kind).Fields.size() == 1;
+// The field the kind table marks as the command's argument (marbeck-cli url ADDRESS, marbeck-cli
+// phone NUMBER) is one; the others are options.
+bool Positional(TKind Kind, std::string_view Field) {
+  const TFieldInfo* Info = FieldOf(Kind, Field);
+  return Info && Info->Need == TFieldNeed::Argument;
 }
 
 std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
@@ -85,7 +87,7 @@ std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
     C->App->footer(kExitStatuses);
     for (const TFieldInfo& Field : Kind.Fields) {
       std::string& Slot = C->Given[std::string(Field.Name)];
-      if (Positional(Kind.Kind))
+      if (Positional(Kind.Kind, Field.Name))
         C->App->add_option(std::string(Field.Name), Slot, std::string(Field.Help))->required();
       else if (Field.Type == TFieldType::Switch)
         C->App->add_flag("--" + std::string(Field.Name), Slot, std::string(Field.Help));
@@ -109,7 +111,7 @@ std::vector<std::unique_ptr<TSingleCommand>> AddSingleCommands(CLI::App& App) {
 int RunSingleCommand(const TSingleCommand& C) {
   TFieldValues Values;
   for (const auto& [Name, Value] : C.Given)
-    if (C.App->count(Positional(C.Kind) ? Name : "--" + Name)) Values[Name] = Value;
+    if (C.App->count(Positional(C.Kind, Name) ? Name : "--" + Name)) Values[Name] = Value;
   return RunSingle(C.Kind, std::move(Values), C.Style, C.Output);
 }
 
@@ -203,8 +205,8 @@ void AddDecodeCommand(CLI::App& App, TDecodeCommand& D) {
   D.App->add_option("FILE", D.Options.Files, "the picture files")->required();
   CLI::Option* JsonOption = D.App->add_flag(
       "--json", D.Json,
-      "one JSON object a line: file, kind, fields, not_kept, version, inverted, bytes, encoding, "
-      "payload");
+      "one JSON object a line (one an event of a calendar): file, kind, fields, not_kept, "
+      "problems, version, inverted, bytes, encoding, eci, payload");
   D.App
       ->add_flag("--as-csv", D.Csv,
                  "CSV in the batch's columns (kind, file, the fields), to make the codes again "

@@ -83,9 +83,12 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
     if (Field->Need == TFieldNeed::OneOf && !Value.empty()) OneOfFilled = true;
   }
   for (const TFieldInfo& Field : Info.Fields) {
-    if (Field.Need != TFieldNeed::Required) continue;
+    if (Field.Need != TFieldNeed::Required && Field.Need != TFieldNeed::Argument) continue;
+    // A line of blanks names nothing (a text's blanks are its own).
     const auto It = Values.find(Field.Name);
-    if (It == Values.end() || It->second.empty())
+    if (It == Values.end() || It->second.empty() ||
+        (Field.Type == TFieldType::Line &&
+         Field.Get(Page).find_first_not_of(u" \t\u00A0") == std::u16string::npos))
       return Refuse("missing field " + std::string(Field.Name));
   }
   if (!OneOfFilled && !OneOfNames(Info).empty()) return Refuse("missing field " + OneOfNames(Info));

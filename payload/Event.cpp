@@ -5,6 +5,13 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <libical/ical.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -66,14 +73,17 @@ std::u16string Trimmed(std::u16string_view Text) {
   return std::u16string(Text);
 }
 
-// "2026-12-24", "2026-12-24T18:00", "2026-12-24 18:00:30". HasTime tells which was typed.
+// "2026-12-24", "2026-12-24T18:00", "2026-12-24 18:00:30", and a time with "Z" or an offset as
+// RFC 3339 writes it ("2026-10-25T00:30:00Z", "2026-10-25T02:30+02:00"). HasTime tells which was
+// typed; Offset is set when the time named its offset from UTC (seconds east).
 struct TTyped {
   TCivil At;
   bool HasTime = false;
   bool Valid = false;
+  std::optional<int> Offset;
 };
 TTyped ParseTyped(const std::u16string& Typed) {
-  const std::u16string Text = Trimmed(Typed);
+  std::u16string Text = Trimmed(Typed);
   TTyped T;
   T.Valid = true;
   const TTyped Invalid;
@@ -86,6 +96,19 @@ TTyped ParseTyped(const std::u16string& Typed) {
   if (Text.size() == 10) return T;
   if (Text[10] != u'T' && Text[10] != u't' && Text[10] != u' ') return Invalid;
   T.HasTime = true;
+  // The offset of RFC 3339 section 5.6: "Z" or "+hh:mm" / "-hh:mm" after the time.
+  if (Text.size() > 16 && (Text.back() == u'Z' || Text.back() == u'z')) {
+    T.Offset = 0;
+    Text.pop_back();
+  } else if (Text.size() >= 22 &&
+             (Text[Text.size() - 6] == u'+' || Text[Text.size() - 6] == u'-')) {
+    const std::size_t Sign = Text.size() - 6;
+    const int Hours = Digits(Text, Sign + 1, 2), Minutes = Digits(Text, Sign + 4, 2);
+    if (Text[Sign + 3] != u':' || Hours < 0 || Hours > 23 || Minutes < 0 || Minutes > 59)
+      return Invalid;
+    T.Offset = (Text[Sign] == u'-' ? -1 : 1) * (Hours * 3600 + Minutes * 60);
+    Text.resize(Sign);
+  }
   T.At.Hour = Digits(Text, 11, 2);
   T.At.Minute = Digits(Text, 14, 2);
   if (Text.size() < 16 || Text[13] != u':' || T.At.Hour < 0 || T.At.Hour > 23 || T.At.Minute < 0 ||
@@ -97,28 +120,42 @@ TTyped ParseTyped(const std::u16string& Typed) {
   return T;
 }
 
-// The moment a local wall time names (a time skipped by a change to summer time is moved on).
-std::time_t LocalToUtc(const TCivil& C) {
+std::time_t CivilUtcToTime(const TCivil& C) {
+  return static_cast<std::time_t>(DaysFromCivil(C.Year, C.Month, C.Day) * 86400LL +
+                                  C.Hour * 3600LL + C.Minute * 60LL + C.Second);
+}
+
+// A wall time of a zone placed in time. OffsetAt gives the zone's offset from UTC (seconds east)
+// at a moment. A wall time that occurs twice (the hour repeated when the clocks go back) is its
+// first occurrence; one that does not occur (skipped when they go forward) has Gap set and is
+// read with the offset before the gap (RFC 5545 3.3.5). Offsets are taken a day either side,
+// which holds for any zone that changes its offset at most once a day.
+struct TPlaced {
+  std::time_t Moment = 0;
+  bool Gap = false;
+};
+TPlaced PlaceWallTime(const TCivil& C, const std::function<long(std::time_t)>& OffsetAt) {
+  const std::time_t Wall = CivilUtcToTime(C);
+  const long Before = OffsetAt(Wall - 86400), After = OffsetAt(Wall + 86400);
+  std::optional<std::time_t> First;
+  for (const long Offset : {Before, After, OffsetAt(Wall)}) {
+    const std::time_t Candidate = Wall - Offset;
+    if (OffsetAt(Candidate) == Offset && (!First || Candidate < *First)) First = Candidate;
+  }
+  if (First) return TPlaced{*First, false};
+  return TPlaced{Wall - Before, true};
+}
+
+long LocalOffsetAt(std::time_t Moment) {
   std::tm Tm{};
-  Tm.tm_year = C.Year - 1900;
-  Tm.tm_mon = C.Month - 1;
-  Tm.tm_mday = C.Day;
-  Tm.tm_hour = C.Hour;
-  Tm.tm_min = C.Minute;
-  Tm.tm_sec = C.Second;
-  Tm.tm_isdst = -1;
-  return std::mktime(&Tm);
+  if (!localtime_r(&Moment, &Tm)) return 0;
+  return Tm.tm_gmtoff;
 }
 
 TCivil UtcToLocal(std::time_t Moment) {
   std::tm Tm{};
   localtime_r(&Moment, &Tm);
   return TCivil{Tm.tm_year + 1900, Tm.tm_mon + 1, Tm.tm_mday, Tm.tm_hour, Tm.tm_min, Tm.tm_sec};
-}
-
-std::time_t CivilUtcToTime(const TCivil& C) {
-  return static_cast<std::time_t>(DaysFromCivil(C.Year, C.Month, C.Day) * 86400LL +
-                                  C.Hour * 3600LL + C.Minute * 60LL + C.Second);
 }
 
 void AppendNumber(std::u16string& Out, int Value, int Width) {
@@ -190,6 +227,12 @@ std::u16string UnescapeText(std::u16string_view Text) {
   return Out;
 }
 
+// The moment a typed time names: with its offset when it has one, else in local time.
+TPlaced TypedMoment(const TTyped& T) {
+  if (T.Offset) return TPlaced{CivilUtcToTime(T.At) - *T.Offset, false};
+  return PlaceWallTime(T.At, LocalOffsetAt);
+}
+
 // The VEVENT's lines between BEGIN and END, or the refusal.
 struct TEventLines {
   std::vector<std::u16string> Lines;
@@ -209,6 +252,11 @@ TEventLines EventLines(const TEventPage& Page) {
   const TTyped Start = ParseTyped(Page.Start);
   const bool HasEnd = !Trimmed(Page.End).empty();
   const TTyped End = HasEnd ? ParseTyped(Page.End) : TTyped{};
+  if (Page.AllDay && ((Start.Valid && Start.HasTime) || (HasEnd && End.Valid && End.HasTime))) {
+    R.Refusal = Say(QT_TRANSLATE_NOOP("Messages", "An all-day event takes dates without a time "
+                                                  "(a date such as 2026-12-31)."));
+    return R;
+  }
   if (!Start.Valid || (!Page.AllDay && !Start.HasTime)) {
     R.Refusal = Say(Page.AllDay ? QT_TRANSLATE_NOOP("Messages", "The start is not a valid date "
                                                                 "(a date such as 2026-12-31).")
@@ -238,19 +286,26 @@ TEventLines EventLines(const TEventPage& Page) {
     R.Lines.push_back(u"DTSTART;VALUE=DATE:" + DateValue(First));
     R.Lines.push_back(u"DTEND;VALUE=DATE:" + DateValue(AddDays(Last, 1)));
   } else {
-    const std::time_t From = LocalToUtc(Start.At);
-    if (From == static_cast<std::time_t>(-1)) {
-      R.Refusal = Say(QT_TRANSLATE_NOOP("Messages", "The start cannot be placed in time."));
+    const TPlaced From = TypedMoment(Start);
+    if (From.Gap) {
+      R.Refusal = Say(QT_TRANSLATE_NOOP("Messages", "The start does not exist in this time zone: "
+                                                    "the clocks skip that time when they change."));
       return R;
     }
-    R.Lines.push_back(u"DTSTART:" + UtcValue(From));
+    R.Lines.push_back(u"DTSTART:" + UtcValue(From.Moment));
     if (HasEnd) {
-      const std::time_t To = LocalToUtc(End.At);
-      if (To == static_cast<std::time_t>(-1) || To < From) {
+      const TPlaced To = TypedMoment(End);
+      if (To.Gap) {
+        R.Refusal = Say(QT_TRANSLATE_NOOP("Messages", "The end does not exist in this time zone: "
+                                                      "the clocks skip that time when they "
+                                                      "change."));
+        return R;
+      }
+      if (To.Moment < From.Moment) {
         R.Refusal = Say(QT_TRANSLATE_NOOP("Messages", "The event ends before it starts."));
         return R;
       }
-      R.Lines.push_back(u"DTEND:" + UtcValue(To));
+      R.Lines.push_back(u"DTEND:" + UtcValue(To.Moment));
     }
   }
   if (!Page.Location.empty()) R.Lines.push_back(u"LOCATION:" + EscapeTextValue(Page.Location));
@@ -315,11 +370,13 @@ const std::u16string* Parameter(const TProperty& P, std::u16string_view Name) {
   return nullptr;
 }
 
-// A DTSTART or DTEND value: a date, a UTC time ("Z"), or a floating or zoned time (as local).
+// A DTSTART or DTEND value as written: a date, a UTC time ("Z"), a time in the zone TZID names,
+// or a floating time (no zone: taken as local time).
 struct TReadTime {
-  TCivil Local;
+  TCivil At;
   bool HasTime = false;
-  std::u16string Zone; // the TZID taken as local time
+  bool Utc = false;
+  std::u16string Zone; // the TZID, empty for a UTC or floating time
 };
 std::optional<TReadTime> ReadTime(const TProperty& P) {
   const std::u16string Value = Trimmed(P.Value);
@@ -327,7 +384,7 @@ std::optional<TReadTime> ReadTime(const TProperty& P) {
   TCivil C{Digits(Value, 0, 4), Digits(Value, 4, 2), Digits(Value, 6, 2)};
   if (Value.size() < 8 || !ValidDate(C.Year, C.Month, C.Day)) return std::nullopt;
   if (Value.size() == 8) {
-    T.Local = C;
+    T.At = C;
     return T;
   }
   C.Hour = Digits(Value, 9, 2);
@@ -338,15 +395,100 @@ std::optional<TReadTime> ReadTime(const TProperty& P) {
     return std::nullopt;
   if (C.Second == 60) C.Second = 59; // a leap second shown as the second before it
   T.HasTime = true;
+  T.At = C;
   if (Value.size() == 16 && (Value[15] == u'Z' || Value[15] == u'z')) {
-    T.Local = UtcToLocal(CivilUtcToTime(C));
+    T.Utc = true;
   } else if (Value.size() == 15) {
-    T.Local = C;
     if (const std::u16string* Zone = Parameter(P, u"TZID")) T.Zone = *Zone;
   } else {
     return std::nullopt;
   }
   return T;
+}
+
+// ---- time zones: the file's own VTIMEZONE components, then the system's tzdata (libical) ----
+struct TZoneFree {
+  void operator()(icaltimezone* Zone) const { icaltimezone_free(Zone, 1); }
+};
+using TZonePtr = std::unique_ptr<icaltimezone, TZoneFree>;
+
+// A VTIMEZONE (its lines, unfolded) as a libical zone; null when libical does not take it or it
+// has no observance with an offset and a start.
+TZonePtr ZoneOfComponent(const std::u16string& Lines) {
+  icalerror_set_errors_are_fatal(0);
+  icalcomponent* Component = icalparser_parse_string(Utf16ToUtf8(Lines).c_str());
+  if (!Component) return nullptr;
+  if (icalcomponent_isa(Component) != ICAL_VTIMEZONE_COMPONENT) {
+    icalcomponent_free(Component);
+    return nullptr;
+  }
+  bool Usable = false;
+  for (const icalcomponent_kind Kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
+    for (icalcomponent* Part = icalcomponent_get_first_component(Component, Kind); Part;
+         Part = icalcomponent_get_next_component(Component, Kind))
+      Usable = Usable || (icalcomponent_get_first_property(Part, ICAL_TZOFFSETTO_PROPERTY) &&
+                          icalcomponent_get_first_property(Part, ICAL_DTSTART_PROPERTY));
+  if (!Usable) {
+    icalcomponent_free(Component);
+    return nullptr;
+  }
+  TZonePtr Zone(icaltimezone_new());
+  if (!Zone || !icaltimezone_set_component(Zone.get(), Component)) {
+    icalcomponent_free(Component);
+    return nullptr;
+  }
+  return Zone;
+}
+
+class TZones {
+public:
+  // Lines of one VTIMEZONE from BEGIN to END, each unfolded.
+  void Add(const std::u16string& Tzid, const std::u16string& Lines) {
+    if (!FOwn.contains(Tzid)) FOwn.emplace(Tzid, ZoneOfComponent(Lines));
+  }
+  // The zone Tzid names: the file's own VTIMEZONE first, then the system's tzdata; null when
+  // neither defines it.
+  icaltimezone* Find(const std::u16string& Tzid) const {
+    if (const auto It = FOwn.find(Tzid); It != FOwn.end() && It->second) return It->second.get();
+    const std::string Name = Utf16ToUtf8(Tzid);
+    if (Name.empty() || Name.find('\0') != std::string::npos) return nullptr;
+    icalerror_set_errors_are_fatal(0);
+    if (icaltimezone* Zone = icaltimezone_get_builtin_timezone(Name.c_str())) return Zone;
+    return icaltimezone_get_builtin_timezone_from_tzid(Name.c_str());
+  }
+
+private:
+  std::map<std::u16string, TZonePtr> FOwn;
+};
+
+long ZoneOffsetAt(icaltimezone* Zone, std::time_t Moment) {
+  icaltimetype Utc = icaltime_from_timet_with_zone(Moment, 0, icaltimezone_get_utc_timezone());
+  int Daylight = 0;
+  return icaltimezone_get_utc_offset_of_utc_time(Zone, &Utc, &Daylight);
+}
+
+// Where a time as read lies: the moment for a UTC or zoned time; a date or a floating time has
+// none. Unknown is set for a TZID no zone defines.
+struct TPlacedRead {
+  std::optional<std::time_t> Moment;
+  bool Unknown = false;
+};
+TPlacedRead PlaceRead(const TReadTime& T, const TZones& Zones) {
+  TPlacedRead R;
+  if (!T.HasTime) return R;
+  if (T.Utc) {
+    R.Moment = CivilUtcToTime(T.At);
+  } else if (!T.Zone.empty()) {
+    icaltimezone* Zone = Zones.Find(T.Zone);
+    if (!Zone) {
+      R.Unknown = true;
+      return R;
+    }
+    R.Moment = PlaceWallTime(T.At, [Zone](std::time_t Moment) {
+                 return ZoneOffsetAt(Zone, Moment);
+               }).Moment;
+  }
+  return R;
 }
 
 void NoteOnce(std::vector<std::u16string>& List, const std::u16string& Name) {
@@ -412,7 +554,87 @@ std::u16string NewEventUid() {
   return Uid + u"@marbeck";
 }
 
-std::optional<TEventRead> ReadEvent(std::u16string_view Text) {
+namespace {
+
+// The event of one VEVENT's properties (its lines between BEGIN and END, nested components
+// already left out), its times placed with Zones.
+struct TEventProperties {
+  std::vector<TProperty> Properties; // with a BEGIN for each component inside it ("VALARM")
+  bool Ended = false;                // an END:VEVENT closed it
+};
+
+TEventRead EventOf(const TEventProperties& Event, const TZones& Zones) {
+  TEventRead Read;
+  bool HasEnd = false;
+  std::optional<TReadTime> Start, End;
+  for (const TProperty& P : Event.Properties) {
+    if (P.Name == u"BEGIN") {
+      NoteOnce(Read.NotKept, AsciiUpper(Trimmed(P.Value)));
+    } else if (P.Name == u"SUMMARY") {
+      Read.Page.Summary = UnescapeText(P.Value);
+    } else if (P.Name == u"LOCATION") {
+      Read.Page.Location = UnescapeText(P.Value);
+    } else if (P.Name == u"DESCRIPTION") {
+      Read.Page.Description = UnescapeText(P.Value);
+    } else if (P.Name == u"DTSTART") {
+      Start = ReadTime(P);
+      if (!Start) NoteOnce(Read.NotKept, u"DTSTART");
+    } else if (P.Name == u"DTEND") {
+      HasEnd = true;
+      End = ReadTime(P);
+      if (!End) NoteOnce(Read.NotKept, u"DTEND");
+    } else if (P.Name != u"UID" && P.Name != u"DTSTAMP" && P.Name != u"CREATED" &&
+               P.Name != u"LAST-MODIFIED" && P.Name != u"SEQUENCE") {
+      NoteOnce(Read.NotKept, P.Name);
+    }
+  }
+  if (!Event.Ended)
+    Read.Problems.push_back(Say(QT_TRANSLATE_NOOP(
+        "Messages", "The event has no END:VEVENT line: the record may be cut short.")));
+  // A time in a zone that neither the file nor this computer defines is not guessed.
+  const auto Place = [&](std::optional<TReadTime>& Time, std::optional<std::time_t>& Moment,
+                         const char* Property) {
+    if (!Time) return;
+    const TPlacedRead Placed = PlaceRead(*Time, Zones);
+    if (Placed.Unknown) {
+      Read.Problems.push_back(
+          Say(QT_TRANSLATE_NOOP("Messages", "The time zone %1 of %2 is defined "
+                                            "neither by the calendar nor by this computer: the "
+                                            "time is not read."),
+              {Plain(Time->Zone), PlainUtf8(Property)}));
+      NoteOnce(Read.NotKept, Utf8ToUtf16(Property));
+      Time.reset();
+      return;
+    }
+    Moment = Placed.Moment;
+    if (Moment) Time->At = UtcToLocal(*Moment);
+  };
+  Place(Start, Read.StartMoment, "DTSTART");
+  Place(End, Read.EndMoment, "DTEND");
+  if (Start) {
+    Read.Page.AllDay = !Start->HasTime;
+    Read.Page.Start = TypedValue(Start->At, Start->HasTime);
+  }
+  if (End && HasEnd) {
+    TCivil Last = End->At;
+    // An all-day event's DTEND is the day after its last day.
+    if (Read.Page.AllDay && !End->HasTime) Last = AddDays(Last, -1);
+    // An end on the first day (or before it) written by another program is the one day.
+    if (Read.Page.AllDay && Start &&
+        DaysFromCivil(Last.Year, Last.Month, Last.Day) <
+            DaysFromCivil(Start->At.Year, Start->At.Month, Start->At.Day))
+      Last = Start->At;
+    Read.Page.End = TypedValue(Last, !Read.Page.AllDay);
+    // A one-day event needs no end on the page.
+    if (Read.Page.AllDay && Read.Page.End == Read.Page.Start) Read.Page.End.clear();
+  }
+  if (!Read.Page.AllDay && Read.Page.End.empty()) Read.EndMoment.reset();
+  return Read;
+}
+
+} // namespace
+
+std::vector<TEventRead> ReadEvents(std::u16string_view Text) {
   // RFC 5545 3.1: a line break followed by a blank or a tab continues the line.
   std::vector<std::u16string> Lines(1);
   for (std::size_t I = 0; I < Text.size();) {
@@ -427,66 +649,104 @@ std::optional<TEventRead> ReadEvent(std::u16string_view Text) {
     else
       Lines.emplace_back();
   }
-  TEventRead Read;
-  bool Inside = false, Found = false;
+  // libical's cache of the system's zones is shared: one reader at a time.
+  static std::mutex LibicalLock;
+  const std::lock_guard Guard(LibicalLock);
+  // The components at the top: each VEVENT's own properties, each VTIMEZONE's lines.
+  TZones Zones;
+  std::vector<TEventProperties> Events;
+  enum class TIn { Nothing, Event, Zone } In = TIn::Nothing;
   int Nested = 0;
-  bool HasEnd = false;
-  std::optional<TReadTime> Start, End;
+  std::u16string ZoneLines, ZoneId;
   for (const std::u16string& Line : Lines) {
     const std::optional<TProperty> P = ParseProperty(Line);
     if (!P) continue;
     const std::u16string Value = AsciiUpper(Trimmed(P->Value));
-    if (!Inside) {
-      if (P->Name == u"BEGIN" && Value == u"VEVENT") Inside = Found = true;
-      continue;
-    }
-    if (P->Name == u"BEGIN") {
-      if (Nested++ == 0) NoteOnce(Read.NotKept, Value);
-      continue;
-    }
-    if (P->Name == u"END") {
-      if (Nested == 0) break; // END:VEVENT
-      --Nested;
-      continue;
-    }
-    if (Nested > 0) continue;
-    if (P->Name == u"SUMMARY") {
-      Read.Page.Summary = UnescapeText(P->Value);
-    } else if (P->Name == u"LOCATION") {
-      Read.Page.Location = UnescapeText(P->Value);
-    } else if (P->Name == u"DESCRIPTION") {
-      Read.Page.Description = UnescapeText(P->Value);
-    } else if (P->Name == u"DTSTART") {
-      Start = ReadTime(*P);
-      if (!Start) NoteOnce(Read.NotKept, u"DTSTART");
-    } else if (P->Name == u"DTEND") {
-      HasEnd = true;
-      End = ReadTime(*P);
-      if (!End) NoteOnce(Read.NotKept, u"DTEND");
-    } else if (P->Name != u"UID" && P->Name != u"DTSTAMP" && P->Name != u"CREATED" &&
-               P->Name != u"LAST-MODIFIED" && P->Name != u"SEQUENCE") {
-      NoteOnce(Read.NotKept, P->Name);
+    const bool Begin = P->Name == u"BEGIN", End = P->Name == u"END";
+    switch (In) {
+    case TIn::Nothing:
+      if (Begin && Value == u"VEVENT") {
+        In = TIn::Event;
+        Events.emplace_back();
+      } else if (Begin && Value == u"VTIMEZONE") {
+        In = TIn::Zone;
+        ZoneLines = Line + u"\r\n";
+        ZoneId.clear();
+      }
+      break;
+    case TIn::Event:
+      if (Begin) {
+        if (Nested++ == 0) Events.back().Properties.push_back(*P);
+      } else if (End) {
+        if (Nested > 0) {
+          --Nested;
+        } else { // END:VEVENT
+          Events.back().Ended = true;
+          In = TIn::Nothing;
+        }
+      } else if (Nested == 0) {
+        Events.back().Properties.push_back(*P);
+      }
+      break;
+    case TIn::Zone:
+      (ZoneLines += Line) += u"\r\n";
+      if (P->Name == u"TZID" && ZoneId.empty()) ZoneId = Trimmed(P->Value);
+      if (End && Value == u"VTIMEZONE") {
+        if (!ZoneId.empty()) Zones.Add(ZoneId, ZoneLines);
+        In = TIn::Nothing;
+      }
+      break;
     }
   }
-  if (!Found) return std::nullopt;
-  if (Start) {
-    Read.Page.AllDay = !Start->HasTime;
-    Read.Page.Start = TypedValue(Start->Local, Start->HasTime);
-    if (!Start->Zone.empty()) NoteOnce(Read.NotKept, u"TZID=" + Start->Zone);
-  }
-  if (End && HasEnd) {
-    TCivil Last = End->Local;
-    // An all-day event's DTEND is the day after its last day.
-    if (Read.Page.AllDay && !End->HasTime) Last = AddDays(Last, -1);
-    // An end on the first day (or before it) written by another program is the one day.
-    if (Read.Page.AllDay && Start &&
-        DaysFromCivil(Last.Year, Last.Month, Last.Day) <
-            DaysFromCivil(Start->Local.Year, Start->Local.Month, Start->Local.Day))
-      Last = Start->Local;
-    Read.Page.End = TypedValue(Last, !Read.Page.AllDay);
-    // A one-day event needs no end on the page.
-    if (Read.Page.AllDay && Read.Page.End == Read.Page.Start) Read.Page.End.clear();
-    if (!End->Zone.empty()) NoteOnce(Read.NotKept, u"TZID=" + End->Zone);
-  }
+  std::vector<TEventRead> Read;
+  for (const TEventProperties& Event : Events)
+    Read.push_back(EventOf(Event, Zones));
   return Read;
+}
+
+std::optional<TEventRead> ReadEvent(std::u16string_view Text) {
+  std::vector<TEventRead> Events = ReadEvents(Text);
+  if (Events.empty()) return std::nullopt;
+  TEventRead First = std::move(Events.front());
+  // The page holds one event: the others are named as not kept.
+  if (Events.size() > 1) NoteOnce(First.NotKept, u"VEVENT");
+  return First;
+}
+
+std::u16string Rfc3339Utc(std::time_t Moment) {
+  const std::u16string Value = UtcValue(Moment); // 20261025T003000Z
+  std::u16string Out = Value.substr(0, 4) + u'-' + Value.substr(4, 2) + u'-' + Value.substr(6, 2);
+  Out += u'T';
+  Out += Value.substr(9, 2) + u':' + Value.substr(11, 2) + u':' + Value.substr(13, 2) + u'Z';
+  return Out;
+}
+
+TMessage LocalTimeZoneProblem() {
+  const char* Variable = std::getenv("TZ");
+  if (Variable == nullptr || *Variable == '\0') return {}; // the system's zone, or UTC by POSIX
+  std::string_view Zone = Variable;
+  if (Zone.front() == ':') Zone.remove_prefix(1);
+  // A file of the time-zone database (as glibc looks for it), or a POSIX rule ("CET-1CEST").
+  std::error_code Error;
+  if (!Zone.empty()) {
+    if (Zone.front() == '/' && std::filesystem::is_regular_file(Zone, Error)) return {};
+    const char* Dir = std::getenv("TZDIR");
+    const std::filesystem::path Base = Dir && *Dir ? Dir : "/usr/share/zoneinfo";
+    if (Zone.front() != '/' && std::filesystem::is_regular_file(Base / Zone, Error)) return {};
+  }
+  std::size_t I = 0;
+  if (I < Zone.size() && Zone[I] == '<') {
+    I = Zone.find('>');
+    I = I == std::string_view::npos ? Zone.size() : I + 1;
+  } else {
+    while (I < Zone.size() &&
+           ((Zone[I] >= 'A' && Zone[I] <= 'Z') || (Zone[I] >= 'a' && Zone[I] <= 'z')))
+      ++I;
+    if (I < 3) I = Zone.size();
+  }
+  if (I < Zone.size() && (Zone[I] == '+' || Zone[I] == '-')) ++I;
+  if (I < Zone.size() && Zone[I] >= '0' && Zone[I] <= '9') return {};
+  return Say(QT_TRANSLATE_NOOP("Messages", "The time zone TZ=%1 is not known to this computer: "
+                                           "local times are taken as UTC."),
+             {PlainUtf8(Variable)});
 }

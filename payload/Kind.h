@@ -40,7 +40,8 @@ enum class TFieldType {
 
 enum class TFieldNeed {
   Optional,
-  Required, // "missing field NAME" when empty
+  Required, // "missing field NAME" when empty (or, for a line, only blanks)
+  Argument, // required, and marbeck-cli's command takes it as its argument (url ADDRESS)
   OneOf,    // at least one of the kind's OneOf fields must be filled
 };
 

@@ -25,12 +25,12 @@ namespace {
       }
 
 const TFieldInfo kTextFields[] = {
-    {"text", "the text (Text page)", TFieldType::Memo, TFieldNeed::Required, nullptr,
+    {"text", "the text (Text page)", TFieldType::Memo, TFieldNeed::Argument, nullptr,
      MARBECK_TEXT_FIELD(Text)},
 };
 
 const TFieldInfo kUrlFields[] = {
-    {"url", "the web address (URL page)", TFieldType::Line, TFieldNeed::Required, nullptr,
+    {"url", "the web address (URL page)", TFieldType::Line, TFieldNeed::Argument, nullptr,
      MARBECK_TEXT_FIELD(Text)},
 };
 
@@ -116,7 +116,9 @@ const TFieldInfo kWifiFields[] = {
 
 const TFieldInfo kPhoneFields[] = {
     {"number", "the phone number, as dialled (+49 30 1234-567)", TFieldType::Line,
-     TFieldNeed::Required, nullptr, MARBECK_TEXT_FIELD(Phone.Number)},
+     TFieldNeed::Argument, nullptr, MARBECK_TEXT_FIELD(Phone.Number)},
+    {"extension", "an extension dialled after the call connects (;ext=, optional)",
+     TFieldType::Line, TFieldNeed::Optional, nullptr, MARBECK_TEXT_FIELD(Phone.Extension)},
 };
 
 const TFieldInfo kSmsFields[] = {

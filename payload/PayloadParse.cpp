@@ -4,6 +4,8 @@
 #include "platform/TextFile.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::u16string_view kMailto = u"mailto:";
@@ -154,63 +156,119 @@ TMailto ParseMailto(std::u16string_view Text) {
   return Result;
 }
 
-TPhonePage ReadTel(std::u16string_view Text) {
+namespace {
+
+// The "name=value" pieces of Text split at Separator, as written.
+std::vector<std::u16string_view> Pieces(std::u16string_view Text, char16_t Separator) {
+  std::vector<std::u16string_view> Out;
+  for (std::size_t Start = 0; Start < Text.size();) {
+    const std::size_t End = std::min(Text.find(Separator, Start), Text.size());
+    if (End > Start) Out.push_back(Text.substr(Start, End - Start));
+    Start = End + 1;
+  }
+  return Out;
+}
+
+} // namespace
+
+TPhoneRead ReadTel(std::u16string_view Text) {
+  TPhoneRead Read;
   if (StartsWithIgnoringAsciiCase(Text, u"tel:")) Text.remove_prefix(4);
-  return TPhonePage{PercentDecode(Text)};
+  const std::size_t Semicolon = Text.find(u';');
+  Read.Page.Number = PercentDecode(Text.substr(0, Semicolon));
+  if (Semicolon == std::u16string_view::npos) return Read;
+  for (const std::u16string_view Piece : Pieces(Text.substr(Semicolon + 1), u';')) {
+    if (StartsWithIgnoringAsciiCase(Piece, u"ext=") && Read.Page.Extension.empty())
+      Read.Page.Extension = PercentDecode(Piece.substr(4));
+    else // isub=, phone-context= and any other parameter
+      Read.NotKept.push_back(PercentDecode(Piece));
+  }
+  return Read;
 }
 
 TSmsPage ReadSms(std::u16string_view Text) {
   TSmsPage Page;
-  if (StartsWithIgnoringAsciiCase(Text, u"SMSTO:")) {
+  const bool Smsto = StartsWithIgnoringAsciiCase(Text, u"SMSTO:");
+  if (Smsto) {
     Text.remove_prefix(6);
-    const std::size_t Colon = Text.find(u':');
+  } else if (StartsWithIgnoringAsciiCase(Text, u"sms:")) {
+    Text.remove_prefix(4);
+  }
+  // "SMSTO:NUMBER:MESSAGE", and "SMS:NUMBER:MESSAGE" as other makers write it: a number holds no
+  // colon, so a colon before any "?" tells this form from RFC 5724's.
+  const std::size_t Colon = Text.find(u':');
+  if (Smsto || (Colon != std::u16string_view::npos && Colon < Text.find(u'?'))) {
     Page.Number = Text.substr(0, Colon);
     if (Colon != std::u16string_view::npos)
       Page.Message = ReplaceLineBreaks(Text.substr(Colon + 1), u"\r\n");
     return Page;
   }
-  if (StartsWithIgnoringAsciiCase(Text, u"sms:")) Text.remove_prefix(4);
   const std::size_t Question = Text.find(u'?');
   Page.Number = PercentDecode(Text.substr(0, Question));
   if (Question == std::u16string_view::npos) return Page;
-  std::u16string_view Query = Text.substr(Question + 1);
-  while (!Query.empty()) {
-    const std::size_t Amp = Query.find(u'&');
-    const std::u16string_view Piece = Query.substr(0, Amp);
+  for (const std::u16string_view Piece : Pieces(Text.substr(Question + 1), u'&'))
     if (StartsWithIgnoringAsciiCase(Piece, u"body="))
       Page.Message = ReplaceLineBreaks(PercentDecode(Piece.substr(5)), u"\r\n");
-    if (Amp == std::u16string_view::npos) break;
-    Query.remove_prefix(Amp + 1);
-  }
   return Page;
 }
 
-TGeoPage ReadGeo(std::u16string_view Text) {
-  TGeoPage Page;
+TGeoRead ReadGeo(std::u16string_view Text) {
+  TGeoRead Read;
+  TGeoPage& Page = Read.Page;
   if (StartsWithIgnoringAsciiCase(Text, u"geo:")) Text.remove_prefix(4);
   const std::size_t Question = Text.find(u'?');
   const std::u16string_view Query =
       Question == std::u16string_view::npos ? std::u16string_view() : Text.substr(Question + 1);
-  std::u16string_view Point = Text.substr(0, std::min(Question, Text.find(u';')));
+  const std::u16string_view Path = Text.substr(0, Question);
+  const std::size_t Semicolon = Path.find(u';');
+  std::u16string_view Point = Path.substr(0, Semicolon);
   const std::size_t Comma = Point.find(u',');
   Page.Latitude = Point.substr(0, Comma);
   if (Comma != std::u16string_view::npos) {
     Point.remove_prefix(Comma + 1);
-    Page.Longitude = Point.substr(0, Point.find(u','));
+    const std::size_t Altitude = Point.find(u',');
+    Page.Longitude = Point.substr(0, Altitude);
+    if (Altitude != std::u16string_view::npos)
+      Read.NotKept.push_back(u"altitude " + std::u16string(Point.substr(Altitude + 1)));
   }
-  for (std::size_t Start = 0; Start < Query.size();) {
-    const std::size_t Amp = std::min(Query.find(u'&', Start), Query.size());
-    const std::u16string_view Piece = Query.substr(Start, Amp - Start);
-    if (StartsWithIgnoringAsciiCase(Piece, u"q=")) {
-      const std::u16string Q = PercentDecode(Piece.substr(2));
-      const std::size_t Open = Q.find(u'(');
-      if (Open != std::u16string::npos && !Q.empty() && Q.back() == u')')
-        Page.Label = Q.substr(Open + 1, Q.size() - Open - 2);
+  // RFC 5870's parameters: crs=, u= and any other.
+  if (Semicolon != std::u16string_view::npos)
+    for (const std::u16string_view Piece : Pieces(Path.substr(Semicolon + 1), u';'))
+      Read.NotKept.push_back(PercentDecode(Piece));
+  // The query map apps read: q= a place ("LAT,LON(LABEL)", or a name), z= a zoom, and others.
+  const std::optional<std::u16string> Lat = CanonicalDegrees(Page.Latitude, 90);
+  const std::optional<std::u16string> Lon = CanonicalDegrees(Page.Longitude, 180);
+  for (const std::u16string_view Piece : Pieces(Query, u'&')) {
+    if (!StartsWithIgnoringAsciiCase(Piece, u"q=")) {
+      Read.NotKept.push_back(PercentDecode(Piece));
+      continue;
     }
-    Start = Amp + 1;
+    std::u16string Raw(Piece.substr(2));
+    std::replace(Raw.begin(), Raw.end(), u'+', u' '); // a query's blank
+    const std::u16string Q = PercentDecode(Raw);
+    const std::size_t Open = Q.find(u'(');
+    const bool Labelled = Open != std::u16string::npos && Q.back() == u')';
+    const std::u16string Place = Labelled ? Q.substr(0, Open) : Q;
+    const std::size_t PlaceComma = Place.find(u',');
+    const std::optional<std::u16string> QLat =
+        PlaceComma == std::u16string::npos ? std::nullopt
+                                           : CanonicalDegrees(Place.substr(0, PlaceComma), 90);
+    const std::optional<std::u16string> QLon =
+        PlaceComma == std::u16string::npos ? std::nullopt
+                                           : CanonicalDegrees(Place.substr(PlaceComma + 1), 180);
+    if (QLat && QLon) { // coordinates, and a label after them
+      if (Labelled) Page.Label = Q.substr(Open + 1, Q.size() - Open - 2);
+      if (QLat != Lat || QLon != Lon) Read.NotKept.push_back(u"q=" + Place);
+    } else if (!Q.empty()) { // a place by name
+      Page.Label = Q;
+    }
   }
-  return Page;
+  return Read;
 }
+
+namespace {
+std::vector<TMessage> RecordProblems(const TParsedPayload& Parsed);
+} // namespace
 
 TParsedPayload ParsePayload(const std::u16string& Text) {
   TParsedPayload Result;
@@ -239,15 +297,21 @@ TParsedPayload ParsePayload(const std::u16string& Text) {
     Result.Wifi = ReadNetworkRecord(Text.substr(0, End), /*Outside=*/true);
     break;
   }
-  case TKind::Phone:
-    Result.Phone = ReadTel(Text);
+  case TKind::Phone: {
+    TPhoneRead Read = ReadTel(Text);
+    Result.Phone = std::move(Read.Page);
+    Result.NotKept = std::move(Read.NotKept);
     break;
+  }
   case TKind::Sms:
     Result.Sms = ReadSms(Text);
     break;
-  case TKind::Geo:
-    Result.Geo = ReadGeo(Text);
+  case TKind::Geo: {
+    TGeoRead Read = ReadGeo(Text);
+    Result.Geo = std::move(Read.Page);
+    Result.NotKept = std::move(Read.NotKept);
     break;
+  }
   case TKind::MeCard:
     if (std::optional<TMeCardRead> Read = ReadMeCard(Text)) {
       Result.MeCard = std::move(Read->Page);
@@ -258,6 +322,7 @@ TParsedPayload ParsePayload(const std::u16string& Text) {
     if (std::optional<TEventRead> Read = ReadEvent(Text)) {
       Result.Event = std::move(Read->Page);
       Result.NotKept = std::move(Read->NotKept);
+      Result.Problems = std::move(Read->Problems);
     } else {
       Result.Kind = TKind::Text; // "BEGIN:VCALENDAR" without an event
     }
@@ -271,5 +336,21 @@ TParsedPayload ParsePayload(const std::u16string& Text) {
     }
     break;
   }
+  Result.Problems = RecordProblems(Result);
   return Result;
 }
+
+namespace {
+
+// Parsed.Problems and the reason the kind's record writer refuses the fields read.
+std::vector<TMessage> RecordProblems(const TParsedPayload& Parsed) {
+  std::vector<TMessage> Problems = Parsed.Problems;
+  const TRecord Record = KindInfo(Parsed.Kind).Write(Parsed);
+  if (!Record.Made)
+    Problems.push_back(Record.Refusal);
+  else if (Parsed.Kind == TKind::Pay && Utf16ToUtf8(Parsed.Text).size() > kMaxPaymentBytes)
+    Problems.push_back(PaymentTooLong());
+  return Problems;
+}
+
+} // namespace

@@ -55,14 +55,27 @@ TMailto ParseMailto(std::u16string_view Text);
 // UTF-8; if they are not, every escape is taken as one ISO-8859-1 character.
 std::u16string PercentDecode(std::u16string_view Text);
 
-// "tel:NUMBER": the number percent-decoded; parameters (";ext=12") stay with it.
-TPhonePage ReadTel(std::u16string_view Text);
-// "SMSTO:NUMBER:MESSAGE" (the message is everything after the second colon), or an RFC 5724
-// "sms:NUMBER?body=MESSAGE". Line breaks of the message made CR LF.
+struct TPhoneRead {
+  TPhonePage Page;
+  std::vector<std::u16string> NotKept; // parameters the page has no field for ("isub=1234")
+};
+// "tel:NUMBER[;PARAMETERS]" (RFC 3966): the number percent-decoded, ";ext=" the extension, the
+// other parameters (";isub=", ";phone-context=" ...) named as not kept.
+TPhoneRead ReadTel(std::u16string_view Text);
+// "SMSTO:NUMBER:MESSAGE" (the message is everything after the second colon), the same with "SMS:"
+// as other makers write it (any letter case), or an RFC 5724 "sms:NUMBER?body=MESSAGE". Line
+// breaks of the message made CR LF.
 TSmsPage ReadSms(std::u16string_view Text);
-// "geo:LAT,LON[,ALT][;params][?q=...]": the coordinates as written; the label is the part in
-// parentheses at the end of q, percent-decoded.
-TGeoPage ReadGeo(std::u16string_view Text);
+struct TGeoRead {
+  TGeoPage Page;
+  // What the page has no field for: "altitude 3", the parameters ("crs=wgs84", "u=35"), the query
+  // but for q= ("z=17"), and the coordinates of a q= that names another point ("q=52.5,13.4").
+  std::vector<std::u16string> NotKept;
+};
+// "geo:LAT,LON[,ALT][;params][?q=...]" (RFC 5870): the coordinates as written; the label is the
+// part in parentheses at the end of q, or q itself when it names a place rather than coordinates
+// ("q=Brandenburger+Tor", "+" a blank), percent-decoded.
+TGeoRead ReadGeo(std::u16string_view Text);
 
 // The text of a code as the pages take it.
 struct TParsedPayload {
@@ -80,8 +93,13 @@ struct TParsedPayload {
   // What the page cannot keep: the vCard properties it does not read ("NOTE", "TEL;TYPE=fax"),
   // the MeCard's fields it has no place for ("NICKNAME", a second TEL),
   // the mailto: header fields it has no place for ("cc"), the event's properties and the
-  // payment's lines the pages do not read.
+  // payment's lines the pages do not read, the tel: and geo: parts without a field.
   std::vector<std::u16string> NotKept;
+  // Why the record is not a valid one of its kind, while its fields are shown all the same: the
+  // reasons the kind's maker gives for the fields read (a wrong IBAN, a latitude beyond 90, an
+  // end before the start), a payment record beyond 331 bytes, an event without END:VEVENT or in
+  // an unknown time zone. Empty for Text and URL, and for a record the maker would make.
+  std::vector<TMessage> Problems;
 };
 // Detects the kind and fills that kind's page. A vCard is read by the .vcf reader after its
 // folded lines (RFC 6350 section 3.2) are joined; a network record by the .nwk reader's record

@@ -158,13 +158,19 @@ std::u16string EpcAmount(long long Cents) {
   return Out;
 }
 
+TMessage PaymentTooLong() {
+  return Say(QT_TRANSLATE_NOOP("Messages",
+                               "The payment record is longer than the 331 bytes banking "
+                               "apps read: shorten the name or the texts."));
+}
+
 TRecord PaymentRecord(const TPaymentPage& Page) {
   struct TLimit {
     const std::u16string& Text;
     std::size_t Max;
     const char* Name;
   };
-  if (Page.Name.empty())
+  if (Page.Name.find_first_not_of(u" \t\u00A0") == std::u16string::npos) // blanks name no one
     return Refused(Say(QT_TRANSLATE_NOOP("Messages", "The payment needs the beneficiary's name.")));
   for (const TLimit& L :
        {TLimit{Page.Name, 70, QT_TRANSLATE_NOOP("Messages", "The name")},
@@ -220,10 +226,7 @@ TRecord PaymentRecord(const TPaymentPage& Page) {
     if (I > 0) Out += u'\n';
     Out += Lines[I];
   }
-  if (Utf16ToUtf8(Out).size() > kMaxPaymentBytes)
-    return Refused(
-        Say(QT_TRANSLATE_NOOP("Messages", "The payment record is longer than the 331 bytes banking "
-                                          "apps read: shorten the name or the texts.")));
+  if (Utf16ToUtf8(Out).size() > kMaxPaymentBytes) return Refused(PaymentTooLong());
   return MadeRecord(std::move(Out));
 }
 

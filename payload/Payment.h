@@ -50,6 +50,9 @@ std::optional<long long> AmountCents(const std::u16string& Text);
 // "EUR" and the amount with the fewest digits: 1230 cents -> "EUR12.3", 1200 -> "EUR12".
 std::u16string EpcAmount(long long Cents);
 
+// "The payment record is longer than the 331 bytes banking apps read ...".
+TMessage PaymentTooLong();
+
 // The EPC record, or the one reason it is refused: no name, a field too long, a line break in a
 // field, a wrong IBAN, BIC, amount, purpose or reference, both a reference and a remittance
 // text, or a record beyond 331 bytes.

@@ -40,8 +40,24 @@ TMessage PhoneNumberRefusal(const std::u16string& Number) {
   return {};
 }
 
+TMessage PhoneExtensionRefusal(const std::u16string& Extension) {
+  const std::u16string Compact = CompactPhoneNumber(Extension);
+  bool Digit = false;
+  for (const char16_t C : Compact) {
+    if (C >= u'0' && C <= u'9')
+      Digit = true;
+    else if (C != u'-' && C != u'.' && C != u'(' && C != u')')
+      return Say(QT_TRANSLATE_NOOP("Messages", "The extension may hold only digits and - . ( )."));
+  }
+  if (!Digit) return Say(QT_TRANSLATE_NOOP("Messages", "The extension holds no digit."));
+  return {};
+}
+
 TRecord PhoneRecord(const TPhonePage& Page) {
   if (TMessage Why = PhoneNumberRefusal(Page.Number)) return Refused(std::move(Why));
+  const std::u16string Extension = CompactPhoneNumber(Page.Extension);
+  if (!Extension.empty())
+    if (TMessage Why = PhoneExtensionRefusal(Extension)) return Refused(std::move(Why));
   std::u16string Out = u"tel:";
   for (const char16_t C : CompactPhoneNumber(Page.Number)) {
     if (C == u'#')
@@ -49,6 +65,7 @@ TRecord PhoneRecord(const TPhonePage& Page) {
     else
       Out += C;
   }
+  if (!Extension.empty()) (Out += u";ext=") += Extension;
   return MadeRecord(std::move(Out));
 }
 

@@ -10,6 +10,7 @@
 // Phone page (tab index 5).
 struct TPhonePage {
   std::u16string Number;
+  std::u16string Extension{}; // optional: digits dialled after the call connects (RFC 3966 ext)
 
   bool operator==(const TPhonePage&) const = default;
 };
@@ -29,7 +30,12 @@ std::u16string CompactPhoneNumber(const std::u16string& Number);
 // character than the digits, "+" (first only), "-" "." "(" ")" "*" "#" and blanks.
 TMessage PhoneNumberRefusal(const std::u16string& Number);
 
-// "tel:" and the compact number, "#" written %23 (RFC 3966 section 3).
+// Why Extension cannot be written as an extension, or "": it holds something else than digits
+// and the visual separators "-" "." "(" ")" (RFC 3966 section 3), or no digit. Blanks are removed.
+TMessage PhoneExtensionRefusal(const std::u16string& Extension);
+
+// "tel:" and the compact number, "#" written %23 (RFC 3966 section 3), then ";ext=" and the
+// compact extension when there is one.
 TRecord PhoneRecord(const TPhonePage& Page);
 // "SMSTO:" number ":" message, the message exact (colons included), its line breaks LF.
 TRecord SmsRecord(const TSmsPage& Page);

@@ -4,6 +4,38 @@
 <context>
     <name>Messages</name>
     <message>
+        <source>An all-day event takes dates without a time (a date such as 2026-12-31).</source>
+        <translation>Ein ganztägiger Termin nimmt Daten ohne Uhrzeit (ein Datum wie 2026-12-31).</translation>
+    </message>
+    <message>
+        <source>The start does not exist in this time zone: the clocks skip that time when they change.</source>
+        <translation>Den Beginn gibt es in dieser Zeitzone nicht: Die Uhren überspringen diese Zeit bei der Zeitumstellung.</translation>
+    </message>
+    <message>
+        <source>The end does not exist in this time zone: the clocks skip that time when they change.</source>
+        <translation>Das Ende gibt es in dieser Zeitzone nicht: Die Uhren überspringen diese Zeit bei der Zeitumstellung.</translation>
+    </message>
+    <message>
+        <source>The event has no END:VEVENT line: the record may be cut short.</source>
+        <translation>Dem Termin fehlt die Zeile END:VEVENT: Der Datensatz ist womöglich abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>The time zone %1 of %2 is defined neither by the calendar nor by this computer: the time is not read.</source>
+        <translation>Die Zeitzone %1 von %2 ist weder im Kalender noch auf diesem Computer festgelegt: Die Zeit wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The time zone TZ=%1 is not known to this computer: local times are taken as UTC.</source>
+        <translation>Die Zeitzone TZ=%1 ist diesem Computer nicht bekannt: Ortszeiten werden als UTC genommen.</translation>
+    </message>
+    <message>
+        <source>The extension may hold only digits and - . ( ).</source>
+        <translation>Die Durchwahl darf nur Ziffern und - . ( ) enthalten.</translation>
+    </message>
+    <message>
+        <source>The extension holds no digit.</source>
+        <translation>Die Durchwahl enthält keine Ziffer.</translation>
+    </message>
+    <message>
         <source>The event needs a title (summary).</source>
         <translation>Der Termin braucht einen Titel (Zusammenfassung).</translation>
     </message>
@@ -30,10 +62,6 @@
     <message>
         <source>The event ends before it starts.</source>
         <translation>Der Termin endet, bevor er beginnt.</translation>
-    </message>
-    <message>
-        <source>The start cannot be placed in time.</source>
-        <translation>Der Beginn lässt sich keinem Zeitpunkt zuordnen.</translation>
     </message>
     <message>
         <source>Please type your text here.</source>
@@ -1656,6 +1684,10 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
     <message>
         <source>vCard 4.0: every field, read by every phone; MeCard: name, phone, e-mail, web site, address, birthday and a note, in a smaller code</source>
         <translation>vCard 4.0: jedes Feld, von jedem Telefon gelesen; MeCard: Name, Telefon, E-Mail, Website, Adresse, Geburtstag und eine Notiz, in einem kleineren Code</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Format</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,19 @@ TEST(CliKinds, EachCommandMakesItsRecordOrRefusesInOneLine) {
        "MECARD:N:Lovelace,Ada;TEL:+44 20 7946 0000;URL:https\\://example.org;BDAY:18151210;"
        "NOTE:L\xC3\xB6we\\; 1\\:0;;"},
       {{"mecard", "--phone", "1"}, 2, "missing field last-name or first-name"},
+      {{"phone", "+1 212 555 0100", "--extension", "12"}, 0, "tel:+12125550100;ext=12"},
+      {{"phone", "+1 212 555 0100", "--extension", "12a"}, 2, "extension may hold only digits"},
+      // RFC 3339 times: with "Z" or an offset they name their instant whatever TZ says.
+      {{"event", "--summary", "Z", "--start", "2026-10-25T00:30:00Z", "--end",
+        "2026-10-25T02:30+01:00"},
+       0,
+       "BEGIN:VEVENT\r\nSUMMARY:Z\r\nDTSTART:20261025T003000Z\r\nDTEND:20261025T013000Z\r\n"
+       "END:VEVENT\r\n"},
+      {{"event", "--summary", "X", "--start", "2026-03-29T02:30"}, 2, "clocks skip that time"},
+      {{"event", "--summary", "X", "--all-day", "--start", "2026-10-14T10:00"},
+       2,
+       "all-day event takes dates without a time"},
+      {{"pay", "--name", "   ", "--iban", "DE89370400440532013000"}, 2, "missing field name"},
       {{"phone", "0800-FLOWERS"}, 2, "holds a letter"},
       {{"sms", "--message", "hi"}, 2, "missing field number"},
       {{"geo", "--lat", "91", "--lon", "0"}, 2, "-90 to 90"},

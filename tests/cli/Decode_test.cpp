@@ -207,7 +207,8 @@ TEST(Decode, JsonNamesVersionBytesAndEncodingAndFailuresExitOne) {
   EXPECT_EQ(Run.Out.toStdString(),
             "{\"file\":\"" + Code.string() +
                 "\",\"kind\":\"wifi\",\"fields\":{\"ssid\":\"a\\\"b\",\"key\":\"\",\"type\":"
-                "\"nopass\",\"hidden\":\"false\"},\"not_kept\":[],\"version\":4,\"inverted\":false,"
+                "\"nopass\",\"hidden\":\"false\"},\"not_kept\":[],\"problems\":[],\"version\":4,"
+                "\"inverted\":false,"
                 "\"bytes\":15,"
                 "\"encoding\":\"utf-8-bom\",\"eci\":null,\"payload\":\"WIFI:S:a\\\"b;;\"}\n");
   const std::string Err = Run.Err.toStdString();
@@ -337,4 +338,83 @@ TEST(Decode, EciDesignatorsOfOtherMakersAreHonoured) {
     EXPECT_NE(Json.Out.indexOf(QByteArray(",\"eci\":") + Case.Eci + ","), -1)
         << Json.Out.toStdString();
   }
+}
+
+// A calendar of another maker: one row and one JSON object an event, times read in the zone their
+// TZID names, and written in UTC with "Z", so that an event in Berlin's repeated hour comes back
+// from the batch as the same two instants.
+TEST(Decode, EveryEventOfACalendarAndTheRepeatedHourComeBack) {
+  TTempFolder Folder;
+  const std::string Calendar =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\nSUMMARY:Night\r\n"
+      "DTSTART:20261025T003000Z\r\nDTEND:20261025T013000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+      "SUMMARY:Fourth\r\nDTSTART;TZID=America/New_York:20260704T093000\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  fs::create_directory(Folder.Path() / "old");
+  const fs::path Old = Folder.Path() / "old" / "cal.png";
+  ASSERT_TRUE(MakeOutsideCode(TOutsideEncoder::Segno, Calendar, Old));
+  const QByteArray Zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  const TToolRun Csv = Cli({QStringLiteral("decode"), QStringLiteral("--as-csv"), Q(Old)});
+  const TToolRun Json = Cli({QStringLiteral("decode"), QStringLiteral("--json"), Q(Old)});
+  ASSERT_EQ(Csv.ExitCode, 0) << Csv.Err.toStdString();
+  const auto Rows = CsvRows(Csv.Out);
+  ASSERT_EQ(Rows.size(), 2u);
+  EXPECT_EQ(Rows[0].at("start"), "2026-10-25T00:30:00Z");
+  EXPECT_EQ(Rows[0].at("end"), "2026-10-25T01:30:00Z");
+  EXPECT_EQ(Rows[1].at("summary"), "Fourth");
+  EXPECT_EQ(Rows[1].at("start"), "2026-07-04T13:30:00Z");
+  EXPECT_EQ(Json.Out.count('\n'), 2) << Json.Out.toStdString();
+  EXPECT_NE(Json.Out.indexOf("\"start\":\"2026-07-04T15:30\""), -1) << Json.Out.toStdString();
+
+  ASSERT_TRUE(WriteFileBytes(Folder.Path() / "codes.csv", Csv.Out));
+  const TToolRun Batch =
+      Cli({QStringLiteral("batch"), Q(Folder.Path() / "codes.csv"), QStringLiteral("--out"),
+           Q(Folder.Path() / "new"), QStringLiteral("--format"), QStringLiteral("png")});
+  ASSERT_EQ(Batch.ExitCode, 0) << Batch.Err.toStdString();
+  const TToolRun Again = Cli({QStringLiteral("decode"), Q(Folder.Path() / "new" / "cal.png")});
+  qputenv("TZ", Zone);
+  EXPECT_NE(Again.Out.indexOf("DTSTART:20261025T003000Z\r\nDTEND:20261025T013000Z\r\n"), -1)
+      << Again.Out.toStdString();
+}
+
+// Records of other makers that are invalid are read all the same and their problems named, in
+// the JSON and on standard error; the parts of tel: and SMS: records land in their fields.
+TEST(Decode, InvalidRecordsNameTheirProblems) {
+  TTempFolder Folder;
+  const std::pair<const char*, const char*> Cases[] = {
+      {"BCD\n002\n1\nSCT\n\nAnn\nDE89370400440532013001\nEUR12", "check digits"},
+      {"geo:91,0", "-90 to 90"},
+      {"BEGIN:VEVENT\r\nSUMMARY:Cut\r\nDTSTART:20260601T100000Z\r\n", "END:VEVENT"},
+  };
+  for (const auto& [Bytes, Says] : Cases) {
+    SCOPED_TRACE(Bytes);
+    const fs::path Png = Folder.Path() / "bad.png";
+    ASSERT_TRUE(MakeOutsideCode(TOutsideEncoder::Segno, Bytes, Png));
+    const TToolRun Run = Cli({QStringLiteral("decode"), QStringLiteral("--json"), Q(Png)});
+    EXPECT_EQ(Run.ExitCode, 0);
+    const std::string Out = Run.Out.toStdString(), Err = Run.Err.toStdString();
+    const std::size_t Problems = Out.find("\"problems\":[\"");
+    ASSERT_NE(Problems, std::string::npos) << Out;
+    EXPECT_NE(Out.find(Says, Problems), std::string::npos) << Out;
+    EXPECT_NE(Err.find(Png.string() + ": not a valid"), std::string::npos) << Err;
+    EXPECT_NE(Err.find(Says), std::string::npos) << Err;
+  }
+  const std::pair<const char*, const char*> Fields[] = {
+      {"tel:+1-212-555-0100;ext=12;isub=7",
+       "\"fields\":{\"number\":\"+1-212-555-0100\",\"extension\":\"12\"},\"not_kept\":[\"isub=7\"],"
+       "\"problems\":[]"},
+      {"SMS:+4930123:hi there",
+       "\"fields\":{\"number\":\"+4930123\",\"message\":\"hi there\"},\"not_kept\":[],"
+       "\"problems\":[]"},
+  };
+  for (const auto& [Bytes, Json] : Fields) {
+    const fs::path Png = Folder.Path() / "ok.png";
+    ASSERT_TRUE(MakeOutsideCode(TOutsideEncoder::Segno, Bytes, Png));
+    const TToolRun Run = Cli({QStringLiteral("decode"), QStringLiteral("--json"), Q(Png)});
+    EXPECT_NE(Run.Out.toStdString().find(Json), std::string::npos) << Run.Out.toStdString();
+    EXPECT_EQ(Run.Err.toStdString(), "");
+  }
+  const TToolRun Help = Cli({QStringLiteral("decode"), QStringLiteral("--help")});
+  EXPECT_NE(Help.Out.indexOf("encoding, eci, payload"), -1) << Help.Out.toStdString();
 }

@@ -41,7 +41,7 @@ TEST(KindTable, EveryKindReadsBackIntoFieldsThatMakeTheSameRecord) {
       {TKind::VCard, {{"first-name", "Ada"}, {"last-name", "Lovelace"}, {"company", "Engines"}}},
       {TKind::Wifi,
        {{"ssid", "Home;Net"}, {"key", "secret:123"}, {"type", "sae"}, {"hidden", "1"}}},
-      {TKind::Phone, {{"number", "+49 30 1234-567"}}},
+      {TKind::Phone, {{"number", "+49 30 1234-567"}, {"extension", "12"}}},
       {TKind::Sms, {{"number", "555"}, {"message", "Time: 10:30"}}},
       {TKind::Geo, {{"lat", "52.5163"}, {"lon", "13.3777"}, {"label", "Gate"}}},
       {TKind::Event, {{"summary", "Fair"}, {"start", "2026-05-01"}, {"all-day", "yes"}}},
@@ -100,7 +100,7 @@ TEST(KindTable, RefusalsOfFieldsGivenFromOutside) {
   EXPECT_EQ(MakePayload(TKind::Url, {{"url", "x"}, {"ssid", ""}}).Error, "");
 }
 
-// The man page names every command of the table and, for a kind of several fields, every option.
+// The man page names every command of the table and every option of its fields.
 TEST(KindTable, TheManPageNamesEveryKindAndField) {
   std::ifstream File(MARBECK_CLI_MAN);
   ASSERT_TRUE(File) << MARBECK_CLI_MAN;
@@ -108,9 +108,10 @@ TEST(KindTable, TheManPageNamesEveryKindAndField) {
   for (const TKindInfo& Kind : Kinds()) {
     EXPECT_NE(Page.find("*marbeck-cli* *" + std::string(Kind.Name) + "*"), std::string::npos)
         << Kind.Name << " has no line in the synopsis";
-    if (Kind.Fields.size() == 1) continue;
-    for (const TFieldInfo& Field : Kind.Fields)
+    for (const TFieldInfo& Field : Kind.Fields) {
+      if (Field.Need == TFieldNeed::Argument) continue;
       EXPECT_NE(Page.find("*--" + std::string(Field.Name) + "*"), std::string::npos)
           << Kind.Name << " --" << Field.Name;
+    }
   }
 }

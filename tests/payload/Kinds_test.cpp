@@ -333,6 +333,12 @@ TEST(EventRecord, Refusals) {
       {{u"X", u"2026-12-24T18:00", u"2026-12-24T17:59", false, u"", u""}, u"ends before"},
       {{u"X", u"2026-12-24T18:00", u"tomorrow", false, u"", u""}, u"end is not a valid"},
       {{u"X", u"2026-12-31", u"2026-12-30", true, u"", u""}, u"ends before"},
+      // A time on an all-day event is refused, not cut off.
+      {{u"X", u"2026-10-14T10:00", u"", true, u"", u""}, u"all-day event takes dates"},
+      {{u"X", u"2026-10-14", u"2026-10-15T10:00", true, u"", u""}, u"all-day event takes dates"},
+      // RFC 3339's offset: only "Z" or +hh:mm / -hh:mm.
+      {{u"X", u"2026-10-14T10:00+0100", u"", false, u"", u""}, u"start is not a valid"},
+      {{u"X", u"2026-10-14T10:00+24:00", u"", false, u"", u""}, u"start is not a valid"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Utf16ToUtf8(Case.Page.Start + u" " + Case.Page.End));
@@ -401,15 +407,16 @@ TEST(CalendarFile, LoadTakesTheFirstEventOfAnotherProgramsFile) {
   ASSERT_TRUE(Loaded.Ok());
   EXPECT_EQ(Loaded.Data->Page, (TEventPage{u"Long title that goes on and on", u"2026-05-01",
                                            u"2026-05-03", true, u"Hall \"A\", floor 2", u""}));
-  EXPECT_EQ(Loaded.Data->NotKept, (std::vector<std::u16string>{u"RRULE", u"VALARM"}));
+  // The second event is named as not kept.
+  EXPECT_EQ(Loaded.Data->NotKept, (std::vector<std::u16string>{u"RRULE", u"VALARM", u"VEVENT"}));
 
-  // A time in a named zone is taken as local time, and the note says so.
+  // A time in a named zone is read in that zone (here the system's tzdata), shown in local time.
   const std::optional<TEventRead> Zoned = ReadEvent(
       u"BEGIN:VEVENT\r\nSUMMARY:Z\r\nDTSTART;TZID=\"America/New_York\":20260301T090000\r\n"
       u"END:VEVENT\r\n");
   ASSERT_TRUE(Zoned);
-  EXPECT_EQ(Zoned->Page.Start, u"2026-03-01T09:00");
-  EXPECT_EQ(Zoned->NotKept, (std::vector<std::u16string>{u"TZID=America/New_York"}));
+  EXPECT_EQ(Zoned->Page.Start, u"2026-03-01T15:00");
+  EXPECT_TRUE(Zoned->NotKept.empty());
 
   // A file without an event is refused, and says so.
   const std::filesystem::path Empty = Folder.Path() / "empty.ics";
@@ -417,6 +424,264 @@ TEST(CalendarFile, LoadTakesTheFirstEventOfAnotherProgramsFile) {
   const TLoadResult<TEventRead> Refused = LoadEventFile(Empty);
   EXPECT_FALSE(Refused.Ok());
   EXPECT_NE(Refused.Error.Text().find(u"no event"), std::u16string::npos) << Refused.Error.Utf8();
+}
+
+namespace {
+
+// A calendar as New York's own programs write it: the zone defined in the file.
+const char16_t kNewYorkZone[] =
+    u"BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:-0500\r\n"
+    u"TZOFFSETTO:-0400\r\nTZNAME:EDT\r\nDTSTART:19700308T020000\r\n"
+    u"RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\n"
+    u"TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nTZNAME:EST\r\nDTSTART:19701101T020000\r\n"
+    u"RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+// Outlook names its zones the Windows way and defines them only in the file.
+const char16_t kOutlookZone[] =
+    u"BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\nBEGIN:STANDARD\r\n"
+    u"DTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    u"RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+    u"DTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    u"RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+std::u16string Calendar(std::u16string_view Zones, std::u16string_view Zone,
+                        std::u16string_view Start) {
+  std::u16string Text = u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n";
+  Text += Zones;
+  Text += u"BEGIN:VEVENT\r\nUID:1@other\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:S\r\nDTSTART;TZID=";
+  ((Text += Zone) += u':') += Start;
+  return Text + u"\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+} // namespace
+
+// A TZID time is read in its zone, from the file's own VTIMEZONE or the system's tzdata, and
+// made again as the instant icalendar reads in the other program's file.
+TEST(EventRead, TimesWithATzidAreTheInstantIcalendarReads) {
+  const TTimeZone Berlin("Europe/Berlin");
+  const std::u16string Files[] = {
+      Calendar(kNewYorkZone, u"America/New_York", u"20260704T093000"),
+      Calendar(kOutlookZone, u"\"W. Europe Standard Time\"", u"20260115T100000"),
+      Calendar(u"", u"Asia/Kolkata", u"20260704T093000"), // tzdata alone
+  };
+  // (A repeated hour icalendar reads with pytz's standard time, the second occurrence, which RFC
+  // 5545 3.3.5 does not: EventTimes checks those against zoneinfo.)
+  std::vector<std::string> Requests;
+  for (const std::u16string& File : Files) {
+    const std::optional<TEventRead> Read = ReadEvent(File);
+    ASSERT_TRUE(Read);
+    EXPECT_TRUE(Read->NotKept.empty());
+    EXPECT_TRUE(Read->Problems.empty());
+    const TRecord Again = EventRecord(Read->Page);
+    ASSERT_TRUE(Again.Made) << Again.Refusal.Utf8();
+    Requests.push_back("{\"op\":\"ical\",\"text\":" + Json(File) + "}");
+    Requests.push_back("{\"op\":\"ical\",\"text\":" + Json(Again.Payload) + "}");
+  }
+  const std::vector<std::string> Seen = AskOutsideReaders(Requests);
+  for (std::size_t I = 0; I < std::size(Files); ++I) {
+    SCOPED_TRACE(I);
+    const std::size_t At = Seen[2 * I].find("\"start\": ");
+    ASSERT_NE(At, std::string::npos) << Seen[2 * I];
+    EXPECT_EQ(Seen[2 * I + 1].substr(Seen[2 * I + 1].find("\"start\": "), 33),
+              Seen[2 * I].substr(At, 33));
+  }
+  // The New York file read in Berlin: 09:30 EDT is 13:30 UTC, 15:30 here.
+  EXPECT_NE(Seen[0].find("\"start\": \"2026-07-04T13:30:00Z\""), std::string::npos) << Seen[0];
+  EXPECT_EQ(ReadEvent(Files[0])->Page.Start, u"2026-07-04T15:30");
+
+  // A zone that neither the file nor tzdata defines is not guessed.
+  const std::optional<TEventRead> Unknown =
+      ReadEvent(Calendar(u"", u"Mars/Olympus_Mons", u"20260704T093000"));
+  ASSERT_TRUE(Unknown);
+  EXPECT_TRUE(Unknown->Page.Start.empty());
+  EXPECT_EQ(Unknown->NotKept, (std::vector<std::u16string>{u"DTSTART"}));
+  ASSERT_EQ(Unknown->Problems.size(), 1u);
+  EXPECT_NE(Unknown->Problems[0].Text().find(u"Mars/Olympus_Mons"), std::u16string::npos);
+  EXPECT_FALSE(
+      ParsePayload(Calendar(u"", u"Mars/Olympus_Mons", u"20260704T093000")).Problems.empty());
+}
+
+// Skipped and repeated wall times, read with a TZID (tzdata and a file's VTIMEZONE) and typed in
+// the local zone, against Python's zoneinfo with fold=0: RFC 5545 3.3.5's reading (a repeated
+// time's first occurrence, a skipped one with the offset before the gap). Typed, a skipped time
+// is refused.
+TEST(EventTimes, ClockChangesAsRfc5545SaysInBerlinAndNewYork) {
+  struct TCase {
+    const char* Zone;
+    const char* Wall; // YYYY-MM-DDTHH:MM
+    bool Skipped;
+  };
+  const TCase Cases[] = {{"Europe/Berlin", "2026-03-29T02:30", true},
+                         {"Europe/Berlin", "2026-10-25T02:30", false},
+                         {"America/New_York", "2026-03-08T02:30", true},
+                         {"America/New_York", "2026-11-01T01:30", false},
+                         {"America/New_York", "2026-07-04T09:30", false}};
+  std::vector<std::string> Requests;
+  for (const TCase& Case : Cases)
+    Requests.push_back(std::string("{\"op\":\"wall\",\"zone\":\"") + Case.Zone + "\",\"at\":\"" +
+                       Case.Wall + "\"}");
+  const std::vector<std::string> Seen = AskOutsideReaders(Requests);
+  const TTimeZone Utc("UTC");
+  for (std::size_t I = 0; I < std::size(Cases); ++I) {
+    const TCase& Case = Cases[I];
+    SCOPED_TRACE(std::string(Case.Zone) + " " + Case.Wall);
+    std::u16string Wall = U(Case.Wall); // 20260329T023000
+    std::erase(Wall, u'-');
+    std::erase(Wall, u':');
+    Wall += u"00";
+    // "2026-03-29T01:30:00Z" without its quotes.
+    const std::u16string Expected = Utf8ToUtf16(Seen[I].substr(1, Seen[I].size() - 2));
+    std::vector<std::u16string> Files = {Calendar(u"", U(Case.Zone), Wall)};
+    if (std::string(Case.Zone) == "America/New_York")
+      Files.push_back(Calendar(kNewYorkZone, U(Case.Zone), Wall));
+    for (const std::u16string& File : Files) {
+      const std::optional<TEventRead> Read = ReadEvent(File);
+      ASSERT_TRUE(Read && Read->StartMoment);
+      EXPECT_EQ(Rfc3339Utc(*Read->StartMoment), Expected);
+    }
+    const TTimeZone Local(Case.Zone);
+    const TRecord Typed = EventRecord({u"S", U(Case.Wall), u"", false, u"", u""});
+    if (Case.Skipped) {
+      EXPECT_FALSE(Typed.Made);
+      EXPECT_NE(Typed.Refusal.Text().find(u"clocks skip"), std::u16string::npos);
+      EXPECT_FALSE(EventRecord({u"S", u"2026-01-01T10:00", U(Case.Wall), false, u"", u""}).Made)
+          << "an end the clocks skip";
+    } else {
+      ASSERT_TRUE(Typed.Made) << Typed.Refusal.Utf8();
+      const std::optional<TEventRead> Back = ReadEvent(Typed.Payload);
+      ASSERT_TRUE(Back && Back->StartMoment);
+      EXPECT_EQ(Rfc3339Utc(*Back->StartMoment), Expected);
+    }
+  }
+}
+
+// A time with "Z" or an offset (RFC 3339) names its instant in any local zone, and the UTC form
+// ReadEvent gives is taken back: the two instants of Berlin's repeated hour stay apart.
+TEST(EventTimes, Rfc3339TimesKeepBothInstantsOfTheRepeatedHour) {
+  const TTimeZone Berlin("Europe/Berlin");
+  const TRecord Record =
+      EventRecord({u"Night", u"2026-10-25T00:30:00Z", u"2026-10-25T02:30+01:00", false, u"", u""});
+  ASSERT_TRUE(Record.Made) << Record.Refusal.Utf8();
+  EXPECT_NE(Record.Payload.find(u"DTSTART:20261025T003000Z\r\nDTEND:20261025T013000Z\r\n"),
+            std::u16string::npos);
+  const std::optional<TEventRead> Read = ReadEvent(Record.Payload);
+  ASSERT_TRUE(Read && Read->StartMoment && Read->EndMoment);
+  // Local time shows both as 02:30; the moments do not.
+  EXPECT_EQ(Read->Page.Start, u"2026-10-25T02:30");
+  EXPECT_EQ(Read->Page.End, u"2026-10-25T02:30");
+  const std::u16string Start = Rfc3339Utc(*Read->StartMoment), End = Rfc3339Utc(*Read->EndMoment);
+  EXPECT_EQ(Start, u"2026-10-25T00:30:00Z");
+  EXPECT_EQ(End, u"2026-10-25T01:30:00Z");
+  EXPECT_EQ(EventRecord({u"Night", Start, End, false, u"", u""}).Payload, Record.Payload);
+}
+
+TEST(EventRead, EveryEventOfACalendar) {
+  const TTimeZone Utc("UTC");
+  const std::u16string Text =
+      u"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:One\r\nDTSTART:20260601T100000Z\r\n"
+      u"END:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Two\r\nDTSTART:20260602T100000Z\r\nRRULE:FREQ=DAILY"
+      u"\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const std::vector<TEventRead> Events = ReadEvents(Text);
+  ASSERT_EQ(Events.size(), 2u);
+  EXPECT_EQ(Events[0].Page.Summary, u"One");
+  EXPECT_TRUE(Events[0].NotKept.empty());
+  EXPECT_EQ(Events[1].Page.Summary, u"Two");
+  EXPECT_EQ(Events[1].Page.Start, u"2026-06-02T10:00");
+  EXPECT_EQ(Events[1].NotKept, (std::vector<std::u16string>{u"RRULE"}));
+  EXPECT_EQ(ParsePayload(Text).NotKept, (std::vector<std::u16string>{u"VEVENT"}));
+}
+
+TEST(LocalTimeZone, AnUnknownTzIsNamed) {
+  {
+    const TTimeZone Unknown("Europe/Nowhere");
+    const TMessage Problem = LocalTimeZoneProblem();
+    EXPECT_NE(Problem.Text().find(u"TZ=Europe/Nowhere"), std::u16string::npos);
+  }
+  for (const char* Known : {"Europe/Berlin", ":America/New_York", "UTC",
+                            "CET-1CEST,M3.5.0,M10.5.0/3", "<+0330>-3:30", ""}) {
+    const TTimeZone Zone(Known);
+    EXPECT_TRUE(LocalTimeZoneProblem().Empty()) << Known;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parts of other makers' records
+
+TEST(ReadRecords, TelParametersGeoPartsAndCapitalSmsAreKeptOrNamed) {
+  const TParsedPayload Tel =
+      ParsePayload(u"tel:+1-212-555-0100;ext=12;isub=99;phone-context=example.com");
+  EXPECT_EQ(Tel.Phone, (TPhonePage{u"+1-212-555-0100", u"12"}));
+  EXPECT_EQ(Tel.NotKept, (std::vector<std::u16string>{u"isub=99", u"phone-context=example.com"}));
+  EXPECT_TRUE(Tel.Problems.empty());
+  EXPECT_EQ(PhoneRecord(Tel.Phone).Payload, u"tel:+1-212-555-0100;ext=12");
+
+  const TParsedPayload Sms = ParsePayload(u"SMS:+4930123:hi there");
+  EXPECT_EQ(Sms.Kind, TKind::Sms);
+  EXPECT_EQ(Sms.Sms, (TSmsPage{u"+4930123", u"hi there"}));
+  EXPECT_EQ(ParsePayload(u"sms:+4930123?body=a:b").Sms, (TSmsPage{u"+4930123", u"a:b"}));
+
+  struct TGeoCase {
+    const char16_t* Text;
+    TGeoPage Page;
+    std::vector<std::u16string> NotKept;
+  };
+  const TGeoCase Cases[] = {
+      {u"geo:0,0?q=Brandenburger+Tor", {u"0", u"0", u"Brandenburger Tor"}, {}},
+      {u"geo:52.5,13.4;crs=wgs84;u=35", {u"52.5", u"13.4", u""}, {u"crs=wgs84", u"u=35"}},
+      {u"geo:1,2,3", {u"1", u"2", u""}, {u"altitude 3"}},
+      {u"geo:1,2?z=17", {u"1", u"2", u""}, {u"z=17"}},
+      {u"geo:1,2?q=1,2(Hut%20A)", {u"1", u"2", u"Hut A"}, {}},
+      {u"geo:0,0?q=52.5,13.4(Zoo)", {u"0", u"0", u"Zoo"}, {u"q=52.5,13.4"}},
+  };
+  for (const TGeoCase& Case : Cases) {
+    SCOPED_TRACE(Utf16ToUtf8(Case.Text));
+    const TParsedPayload Geo = ParsePayload(Case.Text);
+    EXPECT_EQ(Geo.Geo, Case.Page);
+    EXPECT_EQ(Geo.NotKept, Case.NotKept);
+  }
+  // What urllib reads as the query's q is the label we keep.
+  const std::vector<std::string> Seen =
+      AskOutsideReaders({"{\"op\":\"uri\",\"text\":\"geo:0,0?q=Brandenburger+Tor\"}"});
+  EXPECT_EQ(Seen[0], "{\"path\": \"0,0\", \"q\": \"Brandenburger Tor\", \"scheme\": \"geo\"}");
+}
+
+// A record read whole but invalid names the maker's reason, its fields still read.
+TEST(ReadRecords, InvalidRecordsNameTheirProblems) {
+  const TTimeZone Utc("UTC");
+  // Every field within its length, the record one byte too long.
+  const std::u16string Long = u"BCD\n002\n1\nSCT\n\n" + std::u16string(70, u'\u00FC') +
+                              u"\nDE89370400440532013000\n\n\n\n" + std::u16string(140, u'x') +
+                              u"\n" + std::u16string(9, u'y');
+  ASSERT_EQ(Utf16ToUtf8(Long).size(), 332u);
+  struct TCase {
+    std::u16string Text;
+    const char16_t* Says; // nullptr: no problem
+  };
+  const TCase Cases[] = {
+      {u"BCD\n002\n1\nSCT\n\nAnn\nDE89370400440532013001", u"IBAN"},
+      {Long, u"331 bytes"},
+      {u"BCD\n002\n1\nSCT\n\nAnn\nDE89370400440532013000\nEUR1\n\nRF18539007547034\nx",
+       u"not both"},
+      {u"BCD\n002\n1\nSCT\n\nAnn\nDE89370400440532013000\nUSD1", u"amount"},
+      {u"BCD\n002\n1\nSCT\n\nAnn\nDE89370400440532013000\nEUR1", nullptr},
+      {u"geo:91,0", u"latitude"},
+      {u"geo:abc,def", u"latitude"},
+      {u"geo:1,2", nullptr},
+      {u"tel:0800-FLOWERS", u"letter"},
+      {u"BEGIN:VEVENT\r\nSUMMARY:X\r\nDTSTART:20260601T100000Z\r\n", u"END:VEVENT"},
+      {u"BEGIN:VEVENT\r\nSUMMARY:X\r\nDTSTART:20260601T100000Z\r\nEND:VEVENT\r\n", nullptr},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Utf16ToUtf8(Case.Text.substr(0, 60)));
+    const TParsedPayload Parsed = ParsePayload(Case.Text);
+    if (!Case.Says) {
+      EXPECT_TRUE(Parsed.Problems.empty()) << Parsed.Problems.front().Utf8();
+      continue;
+    }
+    ASSERT_FALSE(Parsed.Problems.empty());
+    EXPECT_NE(Parsed.Problems.front().Text().find(Case.Says), std::u16string::npos)
+        << Parsed.Problems.front().Utf8();
+  }
+  EXPECT_EQ(ParsePayload(u"geo:91,0").Geo.Latitude, u"91") << "the fields are read all the same";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,10 +8,14 @@
 #   uri {"text"}         urllib.parse: scheme, path, the decoded q parameter
 #   ical {"text"}        icalendar: the first VEVENT's summary, start and end (UTC times as
 #                        "YYYY-MM-DDTHH:MM:SSZ", dates as "YYYY-MM-DD"), location, description
+#   wall {"zone", "at"}  Python's zoneinfo over the system's tzdata: the UTC instant of the wall
+#                        time "YYYY-MM-DDTHH:MM" in zone with fold=0 (PEP 495: a repeated time's
+#                        first occurrence, a skipped time read with the offset before the gap)
 import datetime
 import json
 import sys
 import urllib.parse
+import zoneinfo
 
 import icalendar
 import segno.helpers
@@ -59,6 +63,10 @@ def run(op):
         return {'scheme': u.scheme, 'path': u.path, 'q': q}
     if kind == 'ical':
         return ical(op['text'].encode('utf-8'))
+    if kind == 'wall':
+        at = datetime.datetime.fromisoformat(op['at']).replace(
+            tzinfo=zoneinfo.ZoneInfo(op['zone']), fold=0)
+        return at.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
     raise ValueError(kind)
 
 
