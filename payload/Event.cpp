@@ -47,11 +47,9 @@ TCivil CivilFromDays(long long Z) {
   return C;
 }
 
+// A calendar's date: from 1900 on.
 bool ValidDate(int Y, int M, int D) {
-  if (Y < 1900 || Y > 9999 || M < 1 || M > 12 || D < 1) return false;
-  static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool Leap = (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0;
-  return D <= Days[M - 1] + (M == 2 && Leap ? 1 : 0);
+  return Y >= 1900 && IsGregorianDate(Y, M, D);
 }
 
 // Count digits of Text at Pos as a number; -1 when they are not all digits.
