@@ -461,7 +461,7 @@
     </message>
     <message>
         <source>eMail</source>
-        <translation>eMail</translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Website</source>
