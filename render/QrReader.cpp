@@ -369,7 +369,18 @@ std::vector<TFinder> FindFinders(const TBinary& B) {
       const std::optional<TCross> Diagonal = CrossAt(
           B, static_cast<int>(std::floor(FX)), static_cast<int>(std::floor(FY)), 1, 1, MaxRun);
       if (!Diagonal || !RunsMatch(Diagonal->Runs, {1, 1, 3, 1, 1})) continue;
+      const std::optional<TCross> Other = CrossAt(B, static_cast<int>(std::floor(FX)),
+                                                  static_cast<int>(std::floor(FY)), 1, -1, MaxRun);
+      if (!Other || !RunsMatch(Other->Runs, {1, 1, 3, 1, 1})) continue;
+      // A square crosses alike along any two perpendicular lines through its centre: the row and
+      // the column, and the two diagonals.
       const double Size = (HTotal + VTotal) / 2.0;
+      const auto Alike = [Size](double A, double C) {
+        return std::abs(A - C) <= std::max(2.0, 0.2 * Size);
+      };
+      const int D1 = std::accumulate(Diagonal->Runs.begin(), Diagonal->Runs.end(), 0);
+      const int D2 = std::accumulate(Other->Runs.begin(), Other->Runs.end(), 0);
+      if (!Alike(HTotal, VTotal) || !Alike(D1 * std::sqrt(2.0), D2 * std::sqrt(2.0))) continue;
       bool Merged = false;
       for (TFinder& F : Found)
         if (Length(F.Centre - TPoint{FX, FY}) < Size / 7 * 2 &&

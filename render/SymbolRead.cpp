@@ -48,6 +48,7 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
   TBitReader In(DataCodewords);
   int Current = -1;
   bool ByteSeen = false;
+  bool Fnc1 = false; // in FNC1 mode "%" in alphanumeric segments stands for FNC1 (clause 7.4.8)
   while (In.Left() >= 4) {
     const std::uint32_t Mode = *In.Read(4);
     if (Mode == 0) break; // the terminator
@@ -77,9 +78,11 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
       if (!In.Read(16)) return std::nullopt;
       break;
     case 0x5: // FNC1 in the first position
+      Fnc1 = true;
       break;
     case 0x9: // FNC1 in the second position: the application indicator
       if (!In.Read(8)) return std::nullopt;
+      Fnc1 = true;
       break;
     case 0x1: { // numeric: three digits in 10 bits, two in 7, one in 4
       const auto Count = In.Read(CountWidth(0, Version));
@@ -100,17 +103,31 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
     case 0x2: { // alphanumeric: two characters in 11 bits, one in 6
       const auto Count = In.Read(CountWidth(1, Version));
       if (!Count) return std::nullopt;
+      std::string Chars;
       for (std::uint32_t Left = *Count; Left > 0;) {
         const bool Pair = Left >= 2;
         const auto Value = In.Read(Pair ? 11 : 6);
         if (!Value || *Value >= (Pair ? 45u * 45u : 45u)) return std::nullopt;
-        const std::string Chars =
-            Pair ? std::string{kAlphanumeric[*Value / 45], kAlphanumeric[*Value % 45]}
-                 : std::string(1, kAlphanumeric[*Value % 45]);
-        Out.Bytes += Chars;
-        Out.Utf8 += Chars;
+        if (Pair) Chars += kAlphanumeric[*Value / 45];
+        Chars += kAlphanumeric[*Value % 45];
         Left -= Pair ? 2 : 1;
       }
+      if (Fnc1) { // "%%" is a percent sign, a lone "%" the group separator (GS, 0x1D)
+        std::string Mapped;
+        for (std::size_t I = 0; I < Chars.size(); ++I) {
+          if (Chars[I] != '%') {
+            Mapped += Chars[I];
+          } else if (I + 1 < Chars.size() && Chars[I + 1] == '%') {
+            Mapped += '%';
+            ++I;
+          } else {
+            Mapped += '\x1D';
+          }
+        }
+        Chars = std::move(Mapped);
+      }
+      Out.Bytes += Chars;
+      Out.Utf8 += Chars;
       break;
     }
     case 0x4: { // byte

@@ -34,8 +34,10 @@ struct TSegmentsRead {
 
 // Parses the data codewords of a symbol of Version (1 to 40): numeric, alphanumeric, byte and
 // kanji segments (kanji as its Shift JIS bytes), ECI designators, FNC1 and structured-append
-// headers, up to the terminator or the end. Empty when the stream is malformed (a count that
-// runs past the end, an unknown mode, a designator of more than six digits).
+// headers, up to the terminator or the end. After an FNC1 indicator a lone "%" of an alphanumeric
+// segment is given as the group separator 0x1D and "%%" as "%" (clause 7.4.8). Empty when the
+// stream is malformed (a count that runs past the end, an unknown mode, a designator of more than
+// six digits).
 std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataCodewords,
                                           int Version);
 

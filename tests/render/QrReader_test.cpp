@@ -17,8 +17,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <qrcodegen/qrcodegen.hpp>
+#include <qrencode.h>
 #include <random>
 #include <set>
+#include <zint.h>
 
 namespace {
 
@@ -221,7 +223,15 @@ void Compare(const TGreyPicture& P, const std::string& Expected, TTally& Tally,
                 !Ours.empty(), std::chrono::duration<double, std::milli>(T2 - T1).count());
   if (Zbar) ++Tally.Zbar;
   if (Ours.empty()) {
-    if (Zbar) ADD_FAILURE() << Name << ": zbar reads it, Marbeck's reader does not";
+    if (Zbar) {
+      ADD_FAILURE() << Name << ": zbar reads it, Marbeck's reader does not";
+      if (const char* Dump = getenv("RD_DUMP")) {
+        FILE* F = std::fopen(Dump, "wb");
+        std::fprintf(F, "P5\n%d %d\n255\n", P.Width, P.Height);
+        std::fwrite(P.Grey.data(), 1, P.Grey.size(), F);
+        std::fclose(F);
+      }
+    }
     return;
   }
   ++Tally.Ours;
@@ -232,62 +242,172 @@ void Compare(const TGreyPicture& P, const std::string& Expected, TTally& Tally,
   }
   if (Zbar && !SameAsZbar(Ours[0].Segments, *Zbar)) {
     ++Tally.Disagree;
-    ADD_FAILURE() << Name << ": not zbar's bytes";
+    ADD_FAILURE() << Name
+                  << ": not zbar's bytes: " << testing::PrintToString(Ours[0].Segments.Bytes)
+                  << " against " << testing::PrintToString(*Zbar);
   }
 }
 
-// qrcodegen's codes of every version at every level, in numeric, alphanumeric, byte and ECI
-// segments, each drawn at 2 to 8 pixels a module and turned, mirrored, blurred, noised or
-// JPEG-compressed: the same bytes as zbar wherever zbar reads, at least as many reads, none wrong.
-TEST(QrReader, ReadsQrcodegenCodesAsZbarDoes) {
+// A code an outside encoder made, and the bytes it was given (as zbar gives them back).
+struct TOutsideCode {
+  std::string Maker;
+  TModules Modules;
+  std::string Expected;
+};
+
+const TSpoil kSpoils[] = {{},
+                          {90, false, 0, 0, 0},
+                          {0, true, 0, 0, 0},
+                          {27, false, 0, 0, 0},
+                          {200, true, 1, 0, 0},
+                          {0, false, 1, 12, 0},
+                          {-13, false, 0, 0, 60}};
+
+// Each code drawn at 2 to 8 pixels a module under every spoil: the same bytes as zbar wherever
+// zbar reads, at least as many reads, none wrong.
+void CompareAll(const std::vector<TOutsideCode>& Codes, const char* Maker) {
   std::mt19937 Random(2026);
-  const qrcodegen::QrCode::Ecc Levels[] = {
-      qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::Ecc::MEDIUM, qrcodegen::QrCode::Ecc::QUARTILE,
-      qrcodegen::QrCode::Ecc::HIGH};
-  const TSpoil Spoils[] = {{},
-                           {90, false, 0, 0, 0},
-                           {0, true, 0, 0, 0},
-                           {27, false, 0, 0, 0},
-                           {200, true, 1, 0, 0},
-                           {0, false, 1, 12, 0},
-                           {-13, false, 0, 0, 60}};
   TTally Tally;
-  for (int Version = 1; Version <= 40; ++Version) {
-    const qrcodegen::QrCode::Ecc Level = Levels[Version % 4];
-    // A mix of segments that fills about half the symbol.
-    int Capacity = 0;
-    const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Version);
-    for (const TECB& Group :
-         Info->GetECBlocksForLevel(TErrorCorrectionLevel::ForOrdinal(Version % 4)).GetECBlocks())
-      Capacity += Group.Count * Group.DataCodewords;
-    std::vector<qrcodegen::QrSegment> Segments;
-    std::string Expected;
-    std::string Digits, Upper;
-    std::vector<std::uint8_t> Bytes;
-    for (int I = 0; I < Capacity / 3; ++I)
-      Digits += static_cast<char>('0' + Random() % 10);
-    for (int I = 0; I < Capacity / 4; ++I)
-      Upper += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:"[Random() % 45];
-    for (int I = 0; I < Capacity / 6 + 1; ++I)
-      Bytes.push_back(static_cast<std::uint8_t>(Random() & 0xFF));
-    Segments.push_back(qrcodegen::QrSegment::makeNumeric(Digits.c_str()));
-    Segments.push_back(qrcodegen::QrSegment::makeAlphanumeric(Upper.c_str()));
-    Segments.push_back(qrcodegen::QrSegment::makeBytes(Bytes));
-    Expected = Digits + Upper + std::string(Bytes.begin(), Bytes.end());
-    const qrcodegen::QrCode Code =
-        qrcodegen::QrCode::encodeSegments(Segments, Level, Version, Version, -1, false);
-    const TModules M = FromQrcodegen(Code);
-    for (std::size_t S = 0; S < std::size(Spoils); ++S) {
-      const int Scale = 2 + static_cast<int>((Version + S) % 7);
-      Compare(Picture(M, Scale, Spoils[S], Random), Expected, Tally,
-              "version " + std::to_string(Version) + " spoil " + std::to_string(S) + " scale " +
-                  std::to_string(Scale));
+  for (std::size_t C = 0; C < Codes.size(); ++C)
+    for (std::size_t S = 0; S < std::size(kSpoils); ++S) {
+      const int Scale = 2 + static_cast<int>((C + S) % 7);
+      Compare(Picture(Codes[C].Modules, Scale, kSpoils[S], Random), Codes[C].Expected, Tally,
+              std::string(Maker) + " code " + std::to_string(C) + " (side " +
+                  std::to_string(Codes[C].Modules.Side) + ") spoil " + std::to_string(S) + " at " +
+                  std::to_string(Scale) + " px");
     }
-  }
-  std::printf("qrcodegen: %d pictures, zbar reads %d, Marbeck's reader %d\n", Tally.Pictures,
+  std::printf("%s: %d pictures, zbar reads %d, Marbeck's reader %d\n", Maker, Tally.Pictures,
               Tally.Zbar, Tally.Ours);
   EXPECT_GE(Tally.Ours, Tally.Zbar);
   EXPECT_EQ(Tally.Wrong, 0);
+  EXPECT_EQ(Tally.Disagree, 0);
+}
+
+int DataCapacity(int Version, int Ordinal) {
+  const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Version);
+  int Capacity = 0;
+  for (const TECB& Group :
+       Info->GetECBlocksForLevel(TErrorCorrectionLevel::ForOrdinal(Ordinal)).GetECBlocks())
+    Capacity += Group.Count * Group.DataCodewords;
+  return Capacity;
+}
+
+std::string RandomText(std::mt19937& Random, const char* Alphabet, int Length) {
+  const std::string A = Alphabet;
+  std::string Out;
+  for (int I = 0; I < Length; ++I)
+    Out += A[Random() % A.size()];
+  return Out;
+}
+
+constexpr char kDigits[] = "0123456789";
+constexpr char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+
+// qrcodegen: every version at every level (in turn), numeric, alphanumeric, byte and ECI segments.
+TEST(QrReader, ReadsQrcodegenCodesAsZbarDoes) {
+  std::mt19937 Random(1);
+  const qrcodegen::QrCode::Ecc Levels[] = {
+      qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::Ecc::MEDIUM, qrcodegen::QrCode::Ecc::QUARTILE,
+      qrcodegen::QrCode::Ecc::HIGH};
+  std::vector<TOutsideCode> Codes;
+  for (int Version = 1; Version <= 40; ++Version) {
+    const int Capacity = DataCapacity(Version, Version % 4);
+    const std::string Digits = RandomText(Random, kDigits, Capacity / 3);
+    const std::string Upper = RandomText(Random, kAlnum, Capacity / 4);
+    std::vector<std::uint8_t> Bytes;
+    for (int I = 0; I < Capacity / 6 + 1; ++I)
+      Bytes.push_back(static_cast<std::uint8_t>(Random() & 0xFF));
+    std::vector<qrcodegen::QrSegment> Segments;
+    if (Version % 5 == 0) Segments.push_back(qrcodegen::QrSegment::makeEci(26));
+    Segments.push_back(qrcodegen::QrSegment::makeNumeric(Digits.c_str()));
+    Segments.push_back(qrcodegen::QrSegment::makeAlphanumeric(Upper.c_str()));
+    if (Version % 5 == 0) { // UTF-8 under the designator: zbar gives the bytes as they are
+      Bytes.assign({0xC3, 0xA4, 'x', 0xE2, 0x82, 0xAC});
+    }
+    Segments.push_back(qrcodegen::QrSegment::makeBytes(Bytes));
+    const qrcodegen::QrCode Code = qrcodegen::QrCode::encodeSegments(Segments, Levels[Version % 4],
+                                                                     Version, Version, -1, false);
+    Codes.push_back({"qrcodegen", FromQrcodegen(Code),
+                     Digits + Upper + std::string(Bytes.begin(), Bytes.end())});
+  }
+  CompareAll(Codes, "qrcodegen");
+}
+
+// qrencode (libqrencode): byte, kanji-free text in its own choice of modes, every fifth version.
+TEST(QrReader, ReadsQrencodeCodesAsZbarDoes) {
+  std::mt19937 Random(2);
+  std::vector<TOutsideCode> Codes;
+  for (int Version = 1; Version <= 40; Version += 3) {
+    const auto Level = static_cast<QRecLevel>(Version % 4);
+    const int Capacity = DataCapacity(Version, Version % 4);
+    const std::string Text = RandomText(Random, kDigits, Capacity / 2) +
+                             RandomText(Random, "abcdefghijklmnopqrstuvwxyz .,", Capacity / 4);
+    QRcode* Code = QRcode_encodeString(Text.c_str(), Version, Level, QR_MODE_8, 1);
+    ASSERT_NE(Code, nullptr);
+    TModules M;
+    M.Side = Code->width;
+    for (int I = 0; I < M.Side * M.Side; ++I)
+      M.Dark.push_back(Code->data[I] & 1);
+    QRcode_free(Code);
+    Codes.push_back({"qrencode", M, Text});
+  }
+  CompareAll(Codes, "qrencode");
+}
+
+// Zint: designators (ISO-8859-2, UTF-8, Shift JIS in kanji mode), GS1 (FNC1 in first position)
+// and structured append.
+TEST(QrReader, ReadsZintCodesAsZbarDoes) {
+  struct TCase {
+    int Eci;
+    int Mode; // Zint's input mode
+    std::string Text;
+    int Version, Level; // Zint's option_2 and option_1 (1 L to 4 H)
+    int AppendCount = 0;
+    std::string Expected = Text; // GS1: the element strings, a variable one ended by GS (0x1D)
+  };
+  const TCase Cases[] = {
+      {4, UNICODE_MODE,
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       3, 2},
+      {26, UNICODE_MODE,
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC aus Z\xC3\xBCrich",
+       8, 3},
+      {20, UNICODE_MODE, "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE6\x97\xA5\xE6\x9C\xAC", 12, 4},
+      {0, UNICODE_MODE, std::string(900, '7'), 21, 1},
+      {0, DATA_MODE, "Structured append part one", 5, 2, 3},
+      {0, UNICODE_MODE, "HTTPS://EXAMPLE.ORG/ALPHANUMERIC/" + std::string(200, 'Q'), 30, 3},
+      {0, UNICODE_MODE, std::string(1500, 'z'), 40, 2},
+      {0, GS1_MODE, "[01]09501101530003[10]ABC%1[17]250101", 4, 2, 0,
+       "010950110153000310ABC%1\x1D"
+       "17250101"},
+  };
+  std::vector<TOutsideCode> Codes;
+  for (const TCase& Case : Cases) {
+    zint_symbol* Symbol = ZBarcode_Create();
+    Symbol->symbology = BARCODE_QRCODE;
+    Symbol->eci = Case.Eci;
+    Symbol->input_mode = Case.Mode;
+    Symbol->option_1 = Case.Level;
+    Symbol->option_2 = Case.Version;
+    if (Case.AppendCount > 0) {
+      Symbol->structapp.count = Case.AppendCount;
+      Symbol->structapp.index = 2;
+    }
+    ASSERT_EQ(ZBarcode_Encode(Symbol, reinterpret_cast<const unsigned char*>(Case.Text.data()),
+                              static_cast<int>(Case.Text.size())),
+              0)
+        << Symbol->errtxt;
+    TModules M;
+    M.Side = Symbol->width;
+    for (int Y = 0; Y < Symbol->rows; ++Y)
+      for (int X = 0; X < Symbol->width; ++X)
+        M.Dark.push_back((Symbol->encoded_data[Y][X >> 3] >> (X & 7)) & 1);
+    ZBarcode_Delete(Symbol);
+    Codes.push_back({"Zint", M, Case.Expected});
+  }
+  CompareAll(Codes, "Zint");
 }
 
 } // namespace
