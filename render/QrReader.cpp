@@ -479,8 +479,24 @@ bool AlignmentRuns(const std::array<int, 5>& Runs, double Module) {
 
 // The centre of the alignment pattern nearest Predicted within Radius pixels (1:1:1:1:1 across and
 // down through its dark centre), or empty.
-std::optional<TPoint> FindAlignment(const TBinary& B, TPoint Predicted, double Module,
+// Whether the 5 x 5 modules around Centre, a module being Across by Down, show an alignment
+// pattern (a dark ring, a light ring, a dark centre), all but three of them.
+bool AlignmentTemplate(const TBinary& B, TPoint Centre, TPoint Across, TPoint Down) {
+  int Right = 0;
+  for (int J = -2; J <= 2; ++J)
+    for (int I = -2; I <= 2; ++I) {
+      const TPoint P = Centre + static_cast<double>(I) * Across + static_cast<double>(J) * Down;
+      const int X = static_cast<int>(std::floor(P.X)), Y = static_cast<int>(std::floor(P.Y));
+      if (!B.Inside(X, Y)) return false;
+      const bool Dark = std::max(std::abs(I), std::abs(J)) != 1;
+      Right += B.At(X, Y) == Dark ? 1 : 0;
+    }
+  return Right >= 22;
+}
+
+std::optional<TPoint> FindAlignment(const TBinary& B, TPoint Predicted, TPoint Across, TPoint Down,
                                     double Radius) {
+  const double Module = (Length(Across) + Length(Down)) / 2;
   const int R = static_cast<int>(std::ceil(Radius));
   const int PX = static_cast<int>(std::floor(Predicted.X)),
             PY = static_cast<int>(std::floor(Predicted.Y));
@@ -496,11 +512,12 @@ std::optional<TPoint> FindAlignment(const TBinary& B, TPoint Predicted, double M
   for (const auto& [DX, DY] : Offsets) {
     const int X = PX + DX, Y = PY + DY;
     if (!B.Inside(X, Y) || !B.At(X, Y)) continue;
-    const std::optional<TCross> Across = CrossAt(B, X, Y, 1, 0, MaxRun);
-    if (!Across || !AlignmentRuns(Across->Runs, Module)) continue;
-    const std::optional<TCross> Down = CrossAt(B, X, Y, 0, 1, MaxRun);
-    if (!Down || !AlignmentRuns(Down->Runs, Module)) continue;
-    return TPoint{X + 0.5 + Across->Centre, Y + 0.5 + Down->Centre};
+    const std::optional<TCross> Horizontal = CrossAt(B, X, Y, 1, 0, MaxRun);
+    if (!Horizontal || !AlignmentRuns(Horizontal->Runs, Module)) continue;
+    const std::optional<TCross> Vertical = CrossAt(B, X, Y, 0, 1, MaxRun);
+    if (!Vertical || !AlignmentRuns(Vertical->Runs, Module)) continue;
+    const TPoint Centre{X + 0.5 + Horizontal->Centre, Y + 0.5 + Vertical->Centre};
+    if (AlignmentTemplate(B, Centre, Across, Down)) return Centre;
   }
   return std::nullopt;
 }
@@ -533,8 +550,9 @@ struct TGrid {
   }
 };
 
+// Refine: whether the alignment patterns are sought at all (without, the finder patterns' map).
 std::optional<TGrid> BuildGrid(const TBinary& B, TPoint TL, TPoint TR, TPoint BL, int Version,
-                               double Module) {
+                               bool Refine) {
   const int N = 17 + 4 * Version;
   const double Far = N - 3.5;
   std::array<TPoint, 4> From{TPoint{3.5, 3.5}, TPoint{Far, 3.5}, TPoint{3.5, Far}, TPoint{}};
@@ -546,12 +564,19 @@ std::optional<TGrid> BuildGrid(const TBinary& B, TPoint TL, TPoint TR, TPoint BL
   if (!Map) return std::nullopt;
   TGrid Grid;
   Grid.Map = *Map;
-  if (Version < 2) return Grid;
+  if (Version < 2 || !Refine) return Grid;
+  const auto Steps = [&](double U, double V, TPoint& Across, TPoint& Down) {
+    Across = 0.5 * (Grid.Map.Map(U + 1, V) - Grid.Map.Map(U - 1, V));
+    Down = 0.5 * (Grid.Map.Map(U, V + 1) - Grid.Map.Map(U, V - 1));
+  };
+  TPoint Across, Down;
   // The bottom-right alignment pattern, searched near where the finder patterns put it; farther
   // from the finders the search is wider (a perspective shifts it most).
   const double Corner = N - 6.5;
-  if (const std::optional<TPoint> Found =
-          FindAlignment(B, Grid.Map.Map(Corner, Corner), Module, Module * (4 + Version / 8.0))) {
+  Steps(Corner, Corner, Across, Down);
+  const double Module = (Length(Across) + Length(Down)) / 2;
+  if (const std::optional<TPoint> Found = FindAlignment(B, Grid.Map.Map(Corner, Corner), Across,
+                                                        Down, Module * (4 + Version / 8.0))) {
     From[3] = TPoint{Corner, Corner};
     To[3] = *Found;
     if (const std::optional<THomography> Better = Solve(From, To)) Grid.Map = *Better;
@@ -573,7 +598,9 @@ std::optional<TGrid> BuildGrid(const TBinary& B, TPoint TL, TPoint TR, TPoint BL
         continue;
       }
       const TPoint Predicted = Grid.Map.Map(Grid.Anchors[I], Grid.Anchors[J]);
-      if (const std::optional<TPoint> Found = FindAlignment(B, Predicted, Module, Module * 2.5)) {
+      Steps(Grid.Anchors[I], Grid.Anchors[J], Across, Down);
+      if (const std::optional<TPoint> Found =
+              FindAlignment(B, Predicted, Across, Down, Module * 2.5)) {
         Grid.Offsets[J * K + I] = *Found - Predicted;
         Known[J * K + I] = 1;
       }
@@ -625,32 +652,13 @@ int VersionNear(const TBinary& B, TPoint Centre, TPoint Across, TPoint Down, int
   return DecodeVersionWord(Word);
 }
 
-std::optional<TQrRead> ReadTriple(const TBinary& B, TPoint TL, TPoint TR, TPoint BL) {
-  const TPoint AB = TR - TL, AC = BL - TL;
-  const double LengthAB = Length(AB), LengthAC = Length(AC);
-  if (LengthAB < 1 || LengthAC < 1) return std::nullopt;
-  const TPoint UnitAB = (1 / LengthAB) * AB, UnitAC = (1 / LengthAC) * AC;
-  const double ModuleAB = (WidthAlong(B, TL, UnitAB) + WidthAlong(B, TR, UnitAB)) / 14;
-  const double ModuleAC = (WidthAlong(B, TL, UnitAC) + WidthAlong(B, BL, UnitAC)) / 14;
-  if (ModuleAB <= 0 || ModuleAC <= 0) return std::nullopt;
-  const double Side = (LengthAB / ModuleAB + LengthAC / ModuleAC) / 2 + 7;
-  const int Estimate = static_cast<int>(std::lround((Side - 17) / 4));
-  std::vector<int> Versions;
-  if (Estimate >= 6) {
-    for (const int V : {VersionNear(B, TR, ModuleAB * UnitAB, ModuleAC * UnitAC, 0),
-                        VersionNear(B, BL, ModuleAB * UnitAB, ModuleAC * UnitAC, 1)})
-      if (V > 0 && std::find(Versions.begin(), Versions.end(), V) == Versions.end())
-        Versions.push_back(V);
-  }
-  for (const int D : {0, -1, 1, -2, 2}) {
-    const int V = Estimate + D;
-    if (V >= 1 && V <= 40 && std::find(Versions.begin(), Versions.end(), V) == Versions.end())
-      Versions.push_back(V);
-  }
-  const double Module = (ModuleAB + ModuleAC) / 2;
-  for (const int Version : Versions) {
-    const std::optional<TGrid> Grid = BuildGrid(B, TL, TR, BL, Version, Module);
-    if (!Grid) continue;
+// The symbol of Version on the grid of the finder patterns TL, TR and BL (and the alignment
+// patterns when Refine), as given and mirrored.
+std::optional<TQrRead> ReadGrid(const TBinary& B, TPoint TL, TPoint TR, TPoint BL, int Version,
+                                bool Refine) {
+  {
+    const std::optional<TGrid> Grid = BuildGrid(B, TL, TR, BL, Version, Refine);
+    if (!Grid) return std::nullopt;
     const int N = 17 + 4 * Version;
     std::vector<std::uint8_t> Dark(static_cast<std::size_t>(N * N), 0);
     std::vector<std::uint8_t> Unsure(static_cast<std::size_t>(N * N), 0);
@@ -673,6 +681,37 @@ std::optional<TQrRead> ReadTriple(const TBinary& B, TPoint TL, TPoint TR, TPoint
         if (Transposed) std::swap(Read->Where[1], Read->Where[3]);
         return Read;
       }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TQrRead> ReadTriple(const TBinary& B, TPoint TL, TPoint TR, TPoint BL) {
+  const TPoint AB = TR - TL, AC = BL - TL;
+  const double LengthAB = Length(AB), LengthAC = Length(AC);
+  if (LengthAB < 1 || LengthAC < 1) return std::nullopt;
+  const TPoint UnitAB = (1 / LengthAB) * AB, UnitAC = (1 / LengthAC) * AC;
+  const double ModuleAB = (WidthAlong(B, TL, UnitAB) + WidthAlong(B, TR, UnitAB)) / 14;
+  const double ModuleAC = (WidthAlong(B, TL, UnitAC) + WidthAlong(B, BL, UnitAC)) / 14;
+  if (ModuleAB <= 0 || ModuleAC <= 0) return std::nullopt;
+  const double Side = (LengthAB / ModuleAB + LengthAC / ModuleAC) / 2 + 7;
+  const int Estimate = static_cast<int>(std::lround((Side - 17) / 4));
+  std::vector<int> Versions;
+  if (Estimate >= 6) {
+    for (const int V : {VersionNear(B, TR, ModuleAB * UnitAB, ModuleAC * UnitAC, 0),
+                        VersionNear(B, BL, ModuleAB * UnitAB, ModuleAC * UnitAC, 1)})
+      if (V > 0 && std::find(Versions.begin(), Versions.end(), V) == Versions.end())
+        Versions.push_back(V);
+  }
+  for (const int D : {0, -1, 1, -2, 2}) {
+    const int V = Estimate + D;
+    if (V >= 1 && V <= 40 && std::find(Versions.begin(), Versions.end(), V) == Versions.end())
+      Versions.push_back(V);
+  }
+  for (const int Version : Versions) {
+    for (const bool Refine : {true, false}) {
+      if (!Refine && Version < 2) break;
+      if (std::optional<TQrRead> Read = ReadGrid(B, TL, TR, BL, Version, Refine)) return Read;
     }
   }
   return std::nullopt;

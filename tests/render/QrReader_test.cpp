@@ -7,6 +7,7 @@
 #include "render/Grey.h"
 #include "render/QrReader.h"
 #include "render/ReedSolomonDecode.h"
+#include "support/OutsideReaders.h"
 #include "support/ZbarDecode.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qrcodegen/qrcodegen.hpp>
 #include <qrencode.h>
@@ -148,7 +150,10 @@ struct TGreyPicture {
 };
 
 // The modules at Scale pixels a module with a quiet zone of four, dark on white, then spoilt.
-TGreyPicture Picture(const TModules& M, double Scale, const TSpoil& Spoil, std::mt19937& Random) {
+// Cover, when given, paints over the modules in module units (the symbol's top-left corner at 0,
+// 0).
+TGreyPicture Picture(const TModules& M, double Scale, const TSpoil& Spoil, std::mt19937& Random,
+                     const std::function<void(QPainter&)>& Cover = {}) {
   const int Side = static_cast<int>(std::lround((M.Side + 8) * Scale));
   QImage Image(Side, Side, QImage::Format_ARGB32);
   Image.fill(Qt::white);
@@ -160,6 +165,12 @@ TGreyPicture Picture(const TModules& M, double Scale, const TSpoil& Spoil, std::
       for (int X = 0; X < M.Side; ++X)
         if (M.Dark[static_cast<std::size_t>(Y * M.Side + X)])
           Painter.drawRect(QRectF((X + 4) * Scale, (Y + 4) * Scale, Scale, Scale));
+    if (Cover) {
+      Painter.setRenderHint(QPainter::Antialiasing);
+      Painter.translate(4 * Scale, 4 * Scale);
+      Painter.scale(Scale, Scale);
+      Cover(Painter);
+    }
   }
   if (Spoil.Angle != 0 || Spoil.Mirror) {
     QTransform T;
@@ -408,6 +419,259 @@ TEST(QrReader, ReadsZintCodesAsZbarDoes) {
     Codes.push_back({"Zint", M, Case.Expected});
   }
   CompareAll(Codes, "Zint");
+}
+
+// segno: numeric, alphanumeric, byte, kanji and UTF-8 under its designator, mixed, at every
+// third version and each level; made in one run of Python, each code's bytes (as zbar gives them:
+// kanji as UTF-8) in hexadecimal, then its rows.
+TEST(QrReader, ReadsSegnoCodesAsZbarDoes) {
+  const QString Script = QStringLiteral(
+      "import random, segno\n"
+      "r = random.Random(5)\n"
+      "kanji = '\u65e5\u672c\u8a9e\u6f22\u5b57\u8868\u793a\u691c\u67fb'\n"
+      "for v in range(1, 41, 3):\n"
+      "  for level in 'LMQH':\n"
+      "    n = 6 + v * 6\n"
+      "    kind = (v + 'LMQH'.index(level)) % 5\n"
+      "    if kind == 0: text = ''.join(r.choice('0123456789') for _ in range(n * 2))\n"
+      "    elif kind == 1: text = ''.join(r.choice('ABCDEFXYZ0123 $%*+-./:') for _ in range(n))\n"
+      "    elif kind == 2: text = ''.join(r.choice('abcdefghij0123456789?!') for _ in range(n))\n"
+      "    elif kind == 3: text = ''.join(r.choice(kanji) for _ in range(n // 2))\n"
+      "    else: text = 'Gr\u00fc\u00dfe ' + ''.join(r.choice('0123456789ABC\u20ac') for _ in "
+      "range(n // 2))\n"
+      "    try:\n"
+      "      q = segno.make(text, error=level, version=v, micro=False, boost_error=False,\n"
+      "                     eci=(kind == 4), encoding=('utf-8' if kind == 4 else None))\n"
+      "    except Exception:\n"
+      "      continue\n"
+      "    print(text.encode('utf-8').hex())\n"
+      "    for row in q.matrix: print(''.join('1' if c else '0' for c in row))\n"
+      "    print()\n");
+  const TToolRun Run = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Script});
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+  std::vector<TOutsideCode> Codes;
+  TOutsideCode Code{"segno", {}, {}};
+  for (const QByteArray& Line : Run.Out.split('\n')) {
+    if (Line.isEmpty()) {
+      if (Code.Modules.Side > 0) Codes.push_back(Code);
+      Code = TOutsideCode{"segno", {}, {}};
+    } else if (Code.Expected.empty() && Code.Modules.Side == 0) {
+      Code.Expected = QByteArray::fromHex(Line).toStdString();
+    } else {
+      Code.Modules.Side = static_cast<int>(Line.size());
+      for (const char C : Line)
+        Code.Modules.Dark.push_back(C == '1' ? 1 : 0);
+    }
+  }
+  ASSERT_GE(Codes.size(), 40u);
+  CompareAll(Codes, "segno");
+}
+
+// ---- Damage on purpose ----
+
+// Where each codeword of a symbol of Version lies: the stream index (interleaved, clause 7.6) of
+// every data cell, from the encoder's placement (one placement per bit of the index), -1 for
+// every other cell. Row by row.
+std::vector<int> CodewordOfCell(int Version) {
+  const qr::TVersionLayout& Layout = qr::LayoutFor(Version);
+  const int N = Layout.Side;
+  const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Version);
+  const int Total = Info->GetTotalCodewords();
+  std::vector<int> Index(static_cast<std::size_t>(N * N), -1);
+  for (int Y = 0; Y < N; ++Y)
+    for (int X = 0; X < N; ++X)
+      if (Layout.Data.Get(Y, X)) Index[static_cast<std::size_t>(Y * N + X)] = 0;
+  for (int Bit = 0; (1 << Bit) < Total; ++Bit) {
+    std::vector<std::uint8_t> Stream(static_cast<std::size_t>(Total));
+    for (int I = 0; I < Total; ++I)
+      Stream[static_cast<std::size_t>(I)] = ((I >> Bit) & 1) ? 0xFF : 0;
+    qr::TBitGrid Cols;
+    Cols.Side = N;
+    qr::PlaceCodewords(Layout, Stream.data(), Cols);
+    for (int Y = 0; Y < N; ++Y)
+      for (int X = 0; X < N; ++X)
+        if (Index[static_cast<std::size_t>(Y * N + X)] >= 0 && Cols.Get(X, Y))
+          Index[static_cast<std::size_t>(Y * N + X)] |= 1 << Bit;
+  }
+  // Remainder cells hold no codeword: they carry index bits of codewords beyond the total.
+  for (int& I : Index)
+    if (I >= Total) I = -1;
+  return Index;
+}
+
+// The block (shorter blocks first) of each stream index, for a level's layout.
+std::vector<int> BlockOfCodeword(const TECBlocks& Blocks) {
+  std::vector<int> Lengths;
+  for (const TECB& Group : Blocks.GetECBlocks())
+    for (int K = 0; K < Group.Count; ++K)
+      Lengths.push_back(Group.DataCodewords);
+  const int Count = static_cast<int>(Lengths.size());
+  std::vector<int> Of;
+  for (int I = 0; I < Lengths.back(); ++I)
+    for (int B = 0; B < Count; ++B)
+      if (I < Lengths[static_cast<std::size_t>(B)]) Of.push_back(B);
+  for (int I = 0; I < Blocks.GetECCodewordsPerBlock(); ++I)
+    for (int B = 0; B < Count; ++B)
+      Of.push_back(B);
+  return Of;
+}
+
+qrcodegen::QrCode FullCode(std::mt19937& Random, int Version, int Ordinal) {
+  const qrcodegen::QrCode::Ecc Levels[] = {
+      qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::Ecc::MEDIUM, qrcodegen::QrCode::Ecc::QUARTILE,
+      qrcodegen::QrCode::Ecc::HIGH};
+  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(DataCapacity(Version, Ordinal) - 3));
+  for (std::uint8_t& B : Bytes)
+    B = static_cast<std::uint8_t>(Random() & 0xFF);
+  return qrcodegen::QrCode::encodeSegments({qrcodegen::QrSegment::makeBytes(Bytes)},
+                                           Levels[Ordinal], Version, Version, -1, false);
+}
+
+// k codewords of one block turned over (every cell inverted): the reader corrects exactly k in
+// that block and none elsewhere, and the margin falls to 1 - 2k / capacity; one more than the
+// block's budget gives nothing or the right bytes, never other bytes.
+TEST(QrReader, CorrectsExactlyTheCodewordsDamaged) {
+  std::mt19937 Random(11);
+  const struct {
+    int Version, Ordinal;
+  } Cases[] = {{1, 0}, {2, 1}, {5, 2}, {7, 3}, {15, 1}, {26, 2}, {40, 0}};
+  for (const auto& Case : Cases) {
+    std::mt19937 Same(static_cast<unsigned>(Case.Version));
+    const qrcodegen::QrCode Code = FullCode(Same, Case.Version, Case.Ordinal);
+    const TModules Clean = FromQrcodegen(Code);
+    const std::vector<int> Cell = CodewordOfCell(Case.Version);
+    const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Case.Version);
+    const TECBlocks& Layout =
+        Info->GetECBlocksForLevel(TErrorCorrectionLevel::ForOrdinal(Case.Ordinal));
+    const std::vector<int> Block = BlockOfCodeword(Layout);
+    const int Blocks = Layout.GetNumBlocks();
+    const int Target = Blocks - 1; // the last block: a longer one where there are two lengths
+    std::vector<int> Members;
+    for (std::size_t I = 0; I < Block.size(); ++I)
+      if (Block[I] == Target) Members.push_back(static_cast<int>(I));
+    std::shuffle(Members.begin(), Members.end(), Random);
+    const std::optional<TQrRead> Reference = ReadModuleGrid(Clean.Dark, Clean.Side);
+    ASSERT_TRUE(Reference);
+    const int Capacity = Reference->Blocks[static_cast<std::size_t>(Target)].Capacity;
+    for (int K = 0; K <= Capacity / 2 + 1; ++K) {
+      SCOPED_TRACE("version " + std::to_string(Case.Version) + " level " +
+                   std::to_string(Case.Ordinal) + ", " + std::to_string(K) + " codewords");
+      TModules Damaged = Clean;
+      for (int J = 0; J < K; ++J)
+        for (std::size_t C = 0; C < Cell.size(); ++C)
+          if (Cell[C] == Members[static_cast<std::size_t>(J)]) Damaged.Dark[C] ^= 1;
+      const TGreyPicture P = Picture(Damaged, 4, TSpoil{}, Random);
+      const std::vector<TQrRead> Reads = ReadQrCodes(P.Grey, P.Width, P.Height);
+      if (K > Capacity / 2) {
+        for (const TQrRead& Read : Reads)
+          EXPECT_EQ(Read.Segments.Bytes, Reference->Segments.Bytes);
+        continue;
+      }
+      ASSERT_EQ(Reads.size(), 1u);
+      EXPECT_EQ(Reads[0].Segments.Bytes, Reference->Segments.Bytes);
+      ASSERT_EQ(static_cast<int>(Reads[0].Blocks.size()), Blocks);
+      for (int B = 0; B < Blocks; ++B) {
+        EXPECT_EQ(Reads[0].Blocks[static_cast<std::size_t>(B)].Corrected, B == Target ? K : 0);
+        EXPECT_EQ(Reads[0].Blocks[static_cast<std::size_t>(B)].Errors, B == Target ? K : 0);
+      }
+      EXPECT_DOUBLE_EQ(UnusedErrorCorrection(Reads[0]), 1 - 2.0 * K / Capacity);
+    }
+  }
+}
+
+// The unused share graded as print-quality verifiers grade it.
+TEST(QrReader, GradesTheUnusedErrorCorrection) {
+  const struct {
+    double Unused;
+    char Grade;
+  } Cases[] = {{1.0, 'A'},  {0.62, 'A'}, {0.6199, 'B'}, {0.5, 'B'},    {0.4999, 'C'},
+               {0.37, 'C'}, {0.36, 'D'}, {0.25, 'D'},   {0.2499, 'F'}, {0.0, 'F'}};
+  for (const auto& Case : Cases)
+    EXPECT_EQ(GradeLetter(GradeUnusedErrorCorrection(Case.Unused)), Case.Grade) << Case.Unused;
+}
+
+// ---- A covered centre ----
+
+// The codewords of each block with at least one cell inside the square Rect (module units).
+std::vector<int> CoveredPerBlock(int Version, const TECBlocks& Layout, const QRectF& Rect) {
+  const std::vector<int> Cell = CodewordOfCell(Version);
+  const std::vector<int> Block = BlockOfCodeword(Layout);
+  const int N = 17 + 4 * Version;
+  std::set<int> Covered;
+  for (int Y = 0; Y < N; ++Y)
+    for (int X = 0; X < N; ++X)
+      if (Cell[static_cast<std::size_t>(Y * N + X)] >= 0 && Rect.intersects(QRectF(X, Y, 1, 1)))
+        Covered.insert(Cell[static_cast<std::size_t>(Y * N + X)]);
+  std::vector<int> Per(static_cast<std::size_t>(Layout.GetNumBlocks()), 0);
+  for (const int C : Covered)
+    ++Per[static_cast<std::size_t>(Block[static_cast<std::size_t>(C)])];
+  return Per;
+}
+
+// A Swiss QR-bill's cross at level M (a white square of 7/46 of the side, a black one of 6/46 and
+// a white cross in it) and a logo of 10, 20 or 30 % of the area at level H, on qrcodegen's codes of
+// versions 7 to 40: read, with the right bytes, whenever the codewords the cover touches are within
+// every block's correction, each block correcting no more codewords than it has covered; never
+// other bytes. zbar's reads are counted beside.
+TEST(QrReader, ReadsCodesWithTheirCentreCovered) {
+  std::mt19937 Random(46);
+  for (const bool Cross : {true, false}) {
+    int Within = 0, Read = 0, ZbarRead = 0, Pictures = 0;
+    for (int Version = 7; Version <= 40; ++Version) {
+      const int Ordinal = Cross ? 1 : 3;
+      const qrcodegen::QrCode Code = FullCode(Random, Version, Ordinal);
+      const TModules M = FromQrcodegen(Code);
+      const std::optional<TQrRead> Reference = ReadModuleGrid(M.Dark, M.Side);
+      ASSERT_TRUE(Reference);
+      const double Share = Cross ? 7.0 / 46 : std::sqrt(0.1 + 0.1 * (Version % 3));
+      const double Side = M.Side * Share, Corner = (M.Side - Side) / 2;
+      const QRectF Covered(Corner, Corner, Side, Side);
+      const auto Paint = [&](QPainter& P) {
+        P.setPen(Qt::NoPen);
+        P.setBrush(Qt::white);
+        P.drawRect(Covered);
+        P.setBrush(Qt::black);
+        const double Black = M.Side * 6.0 / 46, Inner = (M.Side - Black) / 2;
+        if (Cross) {
+          P.drawRect(QRectF(Inner, Inner, Black, Black));
+          P.setBrush(Qt::white);
+          const double Long = Black * 0.65, Thick = Black * 0.2;
+          P.drawRect(QRectF(M.Side / 2.0 - Long / 2, M.Side / 2.0 - Thick / 2, Long, Thick));
+          P.drawRect(QRectF(M.Side / 2.0 - Thick / 2, M.Side / 2.0 - Long / 2, Thick, Long));
+        } else { // a ring and a bar: shapes of their own size, not modules
+          P.drawEllipse(Covered.adjusted(Side * 0.1, Side * 0.1, -Side * 0.1, -Side * 0.1));
+          P.setBrush(QColor(200, 60, 60));
+          P.drawRect(Covered.adjusted(Side * 0.05, Side * 0.4, -Side * 0.05, -Side * 0.4));
+        }
+      };
+      const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Version);
+      const TECBlocks& Layout =
+          Info->GetECBlocksForLevel(TErrorCorrectionLevel::ForOrdinal(Ordinal));
+      const std::vector<int> Per = CoveredPerBlock(Version, Layout, Covered);
+      const int Capacity = Reference->Blocks.front().Capacity;
+      const bool Correctable =
+          std::all_of(Per.begin(), Per.end(), [&](int C) { return 2 * C <= Capacity; });
+      for (const double Scale : {3.0, 4.5}) {
+        SCOPED_TRACE(std::string(Cross ? "cross" : "logo") + " version " + std::to_string(Version) +
+                     " at " + std::to_string(Scale));
+        ++Pictures;
+        const TGreyPicture P = Picture(M, Scale, TSpoil{}, Random, Paint);
+        const std::vector<TQrRead> Reads = ReadQrCodes(P.Grey, P.Width, P.Height);
+        if (DecodeGreyImage(P.Grey, P.Width, P.Height)) ++ZbarRead;
+        for (const TQrRead& R : Reads)
+          EXPECT_EQ(R.Segments.Bytes, Reference->Segments.Bytes);
+        if (!Reads.empty()) ++Read;
+        if (!Correctable) continue;
+        ++Within;
+        ASSERT_EQ(Reads.size(), 1u) << "covered codewords per block within " << Capacity / 2;
+        for (std::size_t B = 0; B < Per.size(); ++B)
+          EXPECT_LE(Reads[0].Blocks[B].Corrected, Per[B]);
+      }
+    }
+    std::printf("%s: %d pictures, %d within correction, Marbeck's reader reads %d, zbar %d\n",
+                Cross ? "Swiss cross at M" : "logo at H", Pictures, Within, Read, ZbarRead);
+    EXPECT_GT(Within, 0);
+  }
 }
 
 } // namespace
