@@ -5,8 +5,8 @@
 #include "render/Judge.h"
 #include "render/Raster.h"
 #include "render/SymbolRead.h"
+#include "support/OutsideReaders.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,19 +113,7 @@ TEST(VerifyAtSizes, SaysWhenOnlyMarbecksReaderReadsIt) {
         MakeCode(std::u16string(static_cast<std::size_t>(Length), u'7') + u"x", qrAuto, Style, ecM);
     const int Scale = 3;
     QImage Picture = RenderRaster(Code.Grid, Style, Code.Grid.Side * Scale);
-    {
-      QPainter Painter(&Picture);
-      const double Symbol = (Code.Grid.Side - 8) * Scale, Middle = Code.Grid.Side * Scale / 2.0;
-      const double White = Symbol * 7 / 46, Black = Symbol * 6 / 46;
-      Painter.fillRect(QRectF(Middle - White / 2, Middle - White / 2, White, White), Qt::white);
-      Painter.fillRect(QRectF(Middle - Black / 2, Middle - Black / 2, Black, Black), Qt::black);
-      Painter.fillRect(
-          QRectF(Middle - Black * 0.325, Middle - Black * 0.1, Black * 0.65, Black * 0.2),
-          Qt::white);
-      Painter.fillRect(
-          QRectF(Middle - Black * 0.1, Middle - Black * 0.325, Black * 0.2, Black * 0.65),
-          Qt::white);
-    }
+    DrawSwissCross(Picture, Code.Grid.Side - 8, 4, Scale);
     const TVerdict Verdict = VerifyAtSizes(Code.Grid, Style, Code.Bytes,
                                            {{Scale * 1.0, PlainUtf8("its own pixels"), Picture}});
     if (Verdict.Kind != TVerdictKind::NothingFound || Verdict.Unused < 0) continue;
