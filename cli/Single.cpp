@@ -1,6 +1,7 @@
 #include "cli/Single.h"
 
 #include "cli/ExitStatus.h"
+#include "render/ReadBack.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -132,6 +133,8 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
     std::cerr << kMe << NotVerifiedMessage(Picture) << "\n";
     return kExitNotVerified;
   }
+  if (Picture.Verdict) // "reads back exactly, 82 % of its error correction unused (grade A)"
+    std::cerr << kMe << ExactMessage(*Picture.Verdict).Utf8() << "\n";
   if (!Picture.Warning.empty()) std::cerr << kMe << "warning: " << Picture.Warning << "\n";
   return WritePicture(Picture, Output, ToStdout);
 }

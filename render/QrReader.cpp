@@ -170,6 +170,7 @@ std::optional<TQrRead> ReadView(const TGridView& Grid, int Version) {
     std::optional<TSegmentsRead> Segments = ReadSegments(Data, Version);
     if (!Segments) continue;
     Read.Segments = std::move(*Segments);
+    Read.DataCodewords = std::move(Data);
     return Read;
   }
   return std::nullopt;

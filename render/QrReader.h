@@ -41,6 +41,8 @@ struct TQrRead {
   int Mask = 0;                   // 0 to 7
   bool Mirrored = false;          // the modules were read transposed
   std::vector<TBlockRead> Blocks; // in block order, the shorter blocks first
+  // The corrected data codewords, block after block (not interleaved), as ReadSegments parsed them.
+  std::vector<std::uint8_t> DataCodewords;
   // The symbol's corners in picture pixels (top-left, top-right, bottom-right, bottom-left of the
   // symbol as read); empty for a read of a module grid.
   QPolygonF Where;
