@@ -1,8 +1,8 @@
 #include "cli/Single.h"
 
 #include "cli/ExitStatus.h"
-#include "render/ReadBack.h"
 #include "platform/AtomicFile.h"
+#include "render/ReadBack.h"
 
 #include <algorithm>
 #include <iostream>
