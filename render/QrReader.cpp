@@ -245,28 +245,39 @@ TBinary Binarise(const std::vector<unsigned char>& Grey, int Width, int Height, 
       Out.Dark[I] = Grey[I] <= Global ? 1 : 0;
     return Out;
   }
-  const std::size_t W1 = static_cast<std::size_t>(Width) + 1;
-  std::vector<std::uint64_t> Sum(W1 * (static_cast<std::size_t>(Height) + 1), 0);
-  for (int Y = 0; Y < Height; ++Y) {
-    std::uint64_t Row = 0;
+  // The sums of blocks of 8 x 8 pixels, as a summed-area table over the blocks (a 64th of the
+  // picture's memory); the mean around a pixel is the mean of the blocks within Reach of its own.
+  constexpr int kBlock = 8;
+  const int BW = (Width + kBlock - 1) / kBlock, BH = (Height + kBlock - 1) / kBlock;
+  const std::size_t Stride = static_cast<std::size_t>(BW) + 1;
+  std::vector<std::uint64_t> Sum(Stride * (static_cast<std::size_t>(BH) + 1), 0);
+  std::vector<std::uint64_t> Count(Sum.size(), 0);
+  for (int Y = 0; Y < Height; ++Y)
     for (int X = 0; X < Width; ++X) {
-      Row += Grey[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
-                  static_cast<std::size_t>(X)];
-      Sum[(static_cast<std::size_t>(Y) + 1) * W1 + static_cast<std::size_t>(X) + 1] =
-          Sum[static_cast<std::size_t>(Y) * W1 + static_cast<std::size_t>(X) + 1] + Row;
+      const std::size_t Cell = static_cast<std::size_t>(Y / kBlock + 1) * Stride +
+                               static_cast<std::size_t>(X / kBlock + 1);
+      Sum[Cell] += Grey[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
+                        static_cast<std::size_t>(X)];
+      ++Count[Cell];
     }
-  }
-  const int R = std::clamp(std::min(Width, Height) / 20, 6, 40);
+  for (int J = 1; J <= BH; ++J)
+    for (int I = 1; I <= BW; ++I) {
+      const std::size_t C = static_cast<std::size_t>(J) * Stride + static_cast<std::size_t>(I);
+      Sum[C] += Sum[C - 1] + Sum[C - Stride] - Sum[C - Stride - 1];
+      Count[C] += Count[C - 1] + Count[C - Stride] - Count[C - Stride - 1];
+    }
+  const int Reach = std::clamp(std::min(Width, Height) / 20 / kBlock, 1, 5);
+  const auto At = [&](const std::vector<std::uint64_t>& T, int J, int I) {
+    return T[static_cast<std::size_t>(J) * Stride + static_cast<std::size_t>(I)];
+  };
   for (int Y = 0; Y < Height; ++Y) {
-    const int Y0 = std::max(0, Y - R), Y1 = std::min(Height, Y + R + 1);
+    const int J0 = std::max(0, Y / kBlock - Reach), J1 = std::min(BH, Y / kBlock + Reach + 1);
     for (int X = 0; X < Width; ++X) {
-      const int X0 = std::max(0, X - R), X1 = std::min(Width, X + R + 1);
-      const std::uint64_t S =
-          Sum[static_cast<std::size_t>(Y1) * W1 + static_cast<std::size_t>(X1)] -
-          Sum[static_cast<std::size_t>(Y0) * W1 + static_cast<std::size_t>(X1)] -
-          Sum[static_cast<std::size_t>(Y1) * W1 + static_cast<std::size_t>(X0)] +
-          Sum[static_cast<std::size_t>(Y0) * W1 + static_cast<std::size_t>(X0)];
-      const double Mean = static_cast<double>(S) / ((X1 - X0) * (Y1 - Y0));
+      const int I0 = std::max(0, X / kBlock - Reach), I1 = std::min(BW, X / kBlock + Reach + 1);
+      const std::uint64_t S = At(Sum, J1, I1) - At(Sum, J0, I1) - At(Sum, J1, I0) + At(Sum, J0, I0);
+      const std::uint64_t N =
+          At(Count, J1, I1) - At(Count, J0, I1) - At(Count, J1, I0) + At(Count, J0, I0);
+      const double Mean = static_cast<double>(S) / static_cast<double>(N);
       const std::size_t I = static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) +
                             static_cast<std::size_t>(X);
       const int G = Grey[I];
@@ -502,25 +513,26 @@ std::optional<TPoint> FindAlignment(const TBinary& B, TPoint Predicted, TPoint A
   const int PX = static_cast<int>(std::floor(Predicted.X)),
             PY = static_cast<int>(std::floor(Predicted.Y));
   const int MaxRun = static_cast<int>(Module * 2.5) + 2;
-  // The offsets within the radius, nearest first.
-  std::vector<std::pair<int, int>> Offsets;
-  for (int DY = -R; DY <= R; ++DY)
-    for (int DX = -R; DX <= R; ++DX)
-      if (DX * DX + DY * DY <= R * R) Offsets.push_back({DX, DY});
-  std::stable_sort(Offsets.begin(), Offsets.end(), [](const auto& A, const auto& C) {
-    return A.first * A.first + A.second * A.second < C.first * C.first + C.second * C.second;
-  });
-  for (const auto& [DX, DY] : Offsets) {
-    const int X = PX + DX, Y = PY + DY;
-    if (!B.Inside(X, Y) || !B.At(X, Y)) continue;
-    const std::optional<TCross> Horizontal = CrossAt(B, X, Y, 1, 0, MaxRun);
-    if (!Horizontal || !AlignmentRuns(Horizontal->Runs, Module)) continue;
-    const std::optional<TCross> Vertical = CrossAt(B, X, Y, 0, 1, MaxRun);
-    if (!Vertical || !AlignmentRuns(Vertical->Runs, Module)) continue;
-    const TPoint Centre{X + 0.5 + Horizontal->Centre, Y + 0.5 + Vertical->Centre};
-    if (AlignmentTemplate(B, Centre, Across, Down)) return Centre;
-  }
-  return std::nullopt;
+  // Square rings outward from the prediction; in the first ring that holds one, the nearest.
+  std::optional<TPoint> Best;
+  double BestDistance = 0;
+  for (int Ring = 0; Ring <= R && !Best; ++Ring)
+    for (int DY = -Ring; DY <= Ring; ++DY)
+      for (int DX = -Ring; DX <= Ring; DX += (std::abs(DY) == Ring ? 1 : 2 * Ring)) {
+        const int X = PX + DX, Y = PY + DY;
+        if (!B.Inside(X, Y) || !B.At(X, Y)) continue;
+        const std::optional<TCross> Horizontal = CrossAt(B, X, Y, 1, 0, MaxRun);
+        if (!Horizontal || !AlignmentRuns(Horizontal->Runs, Module)) continue;
+        const std::optional<TCross> Vertical = CrossAt(B, X, Y, 0, 1, MaxRun);
+        if (!Vertical || !AlignmentRuns(Vertical->Runs, Module)) continue;
+        const TPoint Centre{X + 0.5 + Horizontal->Centre, Y + 0.5 + Vertical->Centre};
+        const double Distance = std::hypot(DX, DY);
+        if ((!Best || Distance < BestDistance) && AlignmentTemplate(B, Centre, Across, Down)) {
+          Best = Centre;
+          BestDistance = Distance;
+        }
+      }
+  return Best;
 }
 
 // The sampling grid: the projective map of the finder patterns (and the bottom-right alignment

@@ -1370,6 +1370,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Lesbar: wird genau zurückgelesen (Version %1-%2, %3 %4)</translation>
     </message>
     <message>
+        <source>Scans: reads back exactly (version %1-%2, %3 %4), %5</source>
+        <translation>Lesbar: wird genau zurückgelesen (Version %1-%2, %3 %4), %5</translation>
+    </message>
+    <message>
         <source>byte</source>
         <translation>Byte</translation>
     </message>

@@ -185,6 +185,7 @@ TGreyPicture Picture(const TModules& M, double Scale, const TSpoil& Spoil, std::
     Buffer.open(QIODevice::WriteOnly);
     Image.save(&Buffer, "JPG", Spoil.Jpeg);
     Image = QImage::fromData(Bytes, "JPG");
+    EXPECT_FALSE(Image.isNull()) << "Qt's JPEG plugin is missing";
   }
   TGreyPicture Out{GreyPicture(Image), Image.width(), Image.height()};
   for (int Pass = 0; Pass < Spoil.Blur; ++Pass) {
