@@ -47,20 +47,6 @@ struct TGridView {
   bool UnsureAt(int X, int Y) const { return !Unsure.empty() && Unsure[Index(X, Y)] != 0; }
 };
 
-// The format information's cells, bit 0 first (ISO/IEC 18004 clause 7.9.1): the copy around the
-// top-left finder pattern, then the one split between the other two. {column, row}.
-std::array<std::array<int, 2>, 15> FormatCells(int Copy, int Side) {
-  static constexpr int First[15][2] = {{8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4},
-                                       {8, 5}, {8, 7}, {8, 8}, {7, 8}, {5, 8},
-                                       {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8}};
-  std::array<std::array<int, 2>, 15> Cells{};
-  for (int I = 0; I < 15; ++I)
-    Cells[static_cast<std::size_t>(I)] = Copy == 0 ? std::array<int, 2>{First[I][0], First[I][1]}
-                                         : I <= 7  ? std::array<int, 2>{Side - 1 - I, 8}
-                                                   : std::array<int, 2>{8, Side - 15 + I};
-  return Cells;
-}
-
 struct TFormat {
   int Level = 0; // ordinal
   int Mask = 0;
@@ -73,10 +59,10 @@ std::vector<TFormat> ReadFormat(const TGridView& Grid) {
   std::vector<TFormat> Found;
   for (int Copy = 0; Copy < 2; ++Copy) {
     std::uint32_t Word = 0;
-    const auto Cells = FormatCells(Copy, Grid.Side);
-    for (int I = 0; I < 15; ++I)
-      if (Grid.At(Cells[static_cast<std::size_t>(I)][0], Cells[static_cast<std::size_t>(I)][1]))
-        Word |= 1u << I;
+    for (int I = 0; I < 15; ++I) {
+      const std::array<int, 2> Cell = TFunctionLayer::FormatCell(Copy, I, Grid.Side);
+      if (Grid.At(Cell[0], Cell[1])) Word |= 1u << I;
+    }
     TFormat Best;
     for (int Ordinal = 0; Ordinal < 4; ++Ordinal)
       for (int Mask = 0; Mask < 8; ++Mask) {
@@ -111,12 +97,10 @@ int DecodeVersionWord(std::uint32_t Word) {
 bool VersionInfoAgrees(const TGridView& Grid, int Version) {
   for (int Copy = 0; Copy < 2; ++Copy) {
     std::uint32_t Word = 0;
-    for (int I = 0; I < 6; ++I)
-      for (int J = 0; J < 3; ++J) {
-        const bool Bit =
-            Copy == 0 ? Grid.At(I, Grid.Side - 11 + J) : Grid.At(Grid.Side - 11 + J, I);
-        if (Bit) Word |= 1u << (3 * I + J);
-      }
+    for (int I = 0; I < 18; ++I) {
+      const std::array<int, 2> Cell = TFunctionLayer::VersionCell(Copy, I, Grid.Side);
+      if (Grid.At(Cell[0], Cell[1])) Word |= 1u << I;
+    }
     if (DecodeVersionWord(Word) == Version) return true;
   }
   return false;
@@ -648,20 +632,22 @@ std::optional<TGrid> BuildGrid(const TBinary& B, TPoint TL, TPoint TR, TPoint BL
   return Grid;
 }
 
-// The version information block beside a finder pattern at Centre: the cells of copy Copy
-// sampled along the module steps Across and Down. 0 when unreadable.
+// The version (7 to 40) the version information beside a finder pattern at Centre shows, its
+// cells sampled along the module steps Across and Down: copy 0 beside the bottom-left finder
+// pattern, copy 1 beside the top-right one. 0 when unreadable.
 int VersionNear(const TBinary& B, TPoint Centre, TPoint Across, TPoint Down, int Copy) {
+  // The cells relative to their finder pattern's centre do not depend on the side.
+  constexpr int Side = 177;
+  const TPoint Finder = Copy == 0 ? TPoint{3.5, Side - 3.5} : TPoint{Side - 3.5, 3.5};
   std::uint32_t Word = 0;
-  for (int I = 0; I < 6; ++I)
-    for (int J = 0; J < 3; ++J) {
-      // Copy 0 lies beside the top-right finder (column Side - 11 + J, row I), copy 1 below the
-      // bottom-left one (column I, row Side - 11 + J).
-      const TPoint P = Copy == 0 ? Centre + (J - 7.0) * Across + (I - 3.0) * Down
-                                 : Centre + (I - 3.0) * Across + (J - 7.0) * Down;
-      const int X = static_cast<int>(std::floor(P.X)), Y = static_cast<int>(std::floor(P.Y));
-      if (!B.Inside(X, Y)) return 0;
-      if (B.At(X, Y)) Word |= 1u << (3 * I + J);
-    }
+  for (int I = 0; I < 18; ++I) {
+    const std::array<int, 2> Cell = TFunctionLayer::VersionCell(Copy, I, Side);
+    const TPoint P =
+        Centre + (Cell[0] + 0.5 - Finder.X) * Across + (Cell[1] + 0.5 - Finder.Y) * Down;
+    const int X = static_cast<int>(std::floor(P.X)), Y = static_cast<int>(std::floor(P.Y));
+    if (!B.Inside(X, Y)) return 0;
+    if (B.At(X, Y)) Word |= 1u << I;
+  }
   return DecodeVersionWord(Word);
 }
 
@@ -711,8 +697,8 @@ std::optional<TQrRead> ReadTriple(const TBinary& B, TPoint TL, TPoint TR, TPoint
   const int Estimate = static_cast<int>(std::lround((Side - 17) / 4));
   std::vector<int> Versions;
   if (Estimate >= 6) {
-    for (const int V : {VersionNear(B, TR, ModuleAB * UnitAB, ModuleAC * UnitAC, 0),
-                        VersionNear(B, BL, ModuleAB * UnitAB, ModuleAC * UnitAC, 1)})
+    for (const int V : {VersionNear(B, TR, ModuleAB * UnitAB, ModuleAC * UnitAC, 1),
+                        VersionNear(B, BL, ModuleAB * UnitAB, ModuleAC * UnitAC, 0)})
       if (V > 0 && std::find(Versions.begin(), Versions.end(), V) == Versions.end())
         Versions.push_back(V);
   }
