@@ -94,14 +94,18 @@ void TForm1::ShowReadBack(const TReadBackAnswer& Answer) {
   const QLocale English(QLocale::English);
   const TVerdict& Verdict = Answer.Verdict;
   switch (Verdict.Kind) {
-  case TVerdictKind::Exact:
-    SetReadBackLine(tr("Scans: reads back exactly (version %1-%2, %3 %4)")
-                        .arg(Answer.Version)
-                        .arg(QChar::fromLatin1(ECLevelLetter(Answer.Level)))
-                        .arg(English.toString(static_cast<qulonglong>(Answer.ByteCount)),
-                             Answer.ByteCount == 1 ? tr("byte") : tr("bytes")),
-                    kGoodColour, tr("reads back exactly"));
+  case TVerdictKind::Exact: {
+    // With the share of the error correction left, when Marbeck's reader measured it.
+    QString Line = Verdict.Margin ? tr("Scans: reads back exactly (version %1-%2, %3 %4), %5")
+                                  : tr("Scans: reads back exactly (version %1-%2, %3 %4)");
+    Line = Line.arg(Answer.Version)
+               .arg(QChar::fromLatin1(ECLevelLetter(Answer.Level)))
+               .arg(English.toString(static_cast<qulonglong>(Answer.ByteCount)),
+                    Answer.ByteCount == 1 ? tr("byte") : tr("bytes"));
+    if (Verdict.Margin) Line = Line.arg(Translated(Verdict.Margin));
+    SetReadBackLine(Line, kGoodColour, tr("reads back exactly"));
     break;
+  }
   case TVerdictKind::OtherBytes:
     SetReadBackLine(tr("Does not scan: a reader gets other bytes back"), kBadColour);
     break;

@@ -66,6 +66,17 @@ std::vector<std::string> CsvHeader() {
   return Header;
 }
 
+// The reader that read a code, as --json names it.
+const char* ReaderName(TCodeReader Reader) {
+  switch (Reader) {
+  case TCodeReader::Zbar:
+    return "\"zbar\"";
+  case TCodeReader::Marbeck:
+    return "\"marbeck\"";
+  }
+  return "null";
+}
+
 } // namespace
 
 std::string CsvFileName(const std::string& Path, int CodeIndex, std::vector<std::string>& Taken) {
@@ -184,6 +195,7 @@ int RunDecode(const TDecodeOptions& Options, std::ostream& Out, std::ostream& Er
         else
           Out << "null";
         Out << ",\"inverted\":" << (Codes[I].Inverted ? "true" : "false")
+            << ",\"reader\":" << ReaderName(Codes[I].Reader)
             << ",\"bytes\":" << Codes[I].Bytes.size()
             << ",\"encoding\":" << Json(EncodingName(Text))
             << ",\"eci\":" << (Text.Eci >= 0 ? std::to_string(Text.Eci) : std::string("null"))

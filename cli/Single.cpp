@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.h"
 #include "payload/Event.h"
 #include "platform/AtomicFile.h"
+#include "render/ReadBack.h"
 
 #include <algorithm>
 #include <iostream>
@@ -135,6 +136,8 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
     std::cerr << kMe << NotVerifiedMessage(Picture) << "\n";
     return kExitNotVerified;
   }
+  if (Picture.Verdict) // "reads back exactly, 82 % of its error correction unused (grade A)"
+    std::cerr << kMe << ExactMessage(*Picture.Verdict).Utf8() << "\n";
   if (!Picture.Warning.empty()) std::cerr << kMe << "warning: " << Picture.Warning << "\n";
   return WritePicture(Picture, Output, ToStdout);
 }

@@ -206,7 +206,7 @@ void AddDecodeCommand(CLI::App& App, TDecodeCommand& D) {
   CLI::Option* JsonOption = D.App->add_flag(
       "--json", D.Json,
       "one JSON object a line (one an event of a calendar): file, kind, fields, not_kept, "
-      "problems, version, inverted, bytes, encoding, eci, payload");
+      "problems, version, inverted, reader, bytes, encoding, eci, payload");
   D.App
       ->add_flag("--as-csv", D.Csv,
                  "CSV in the batch's columns (kind, file, the fields), to make the codes again "

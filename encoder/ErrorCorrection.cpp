@@ -105,6 +105,18 @@ std::uint8_t RegisterByte(const std::uint64_t R[4], int K) {
 
 } // namespace
 
+std::uint8_t FieldExp(int I) {
+  return Field.Exp[static_cast<std::size_t>(I % 255)];
+}
+
+int FieldLog(std::uint8_t A) {
+  return Field.Log[A];
+}
+
+std::uint8_t FieldMul(std::uint8_t A, std::uint8_t B) {
+  return Mul(A, B);
+}
+
 void ComputeBlockEC(const std::uint8_t* Data, int NumData, int NumEC, std::uint8_t* EC) {
   std::uint64_t R[4];
   ShiftRegister(Data, NumData, NumEC, R);

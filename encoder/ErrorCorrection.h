@@ -12,6 +12,13 @@
 
 namespace qr {
 
+// GF(256) of the codes (x^8 + x^4 + x^3 + x^2 + 1, ISO/IEC 18004 clause 7.5.2), for the reader's
+// decoding: alpha^I for any I >= 0 (taken modulo 255), the logarithm 0..254 of A (A != 0; 0 for
+// A == 0) and a product. Constant tables: safe from any thread.
+std::uint8_t FieldExp(int I);
+int FieldLog(std::uint8_t A);
+std::uint8_t FieldMul(std::uint8_t A, std::uint8_t B);
+
 // Writes the NumEC error-correction codewords (1..30) of the NumData data codewords to EC.
 void ComputeBlockEC(const std::uint8_t* Data, int NumData, int NumEC, std::uint8_t* EC);
 

@@ -161,27 +161,39 @@ std::uint32_t TFunctionLayer::VersionWord(int Version) {
   return (V << 12) | BchRemainder(V, VersionInfoGenerator);
 }
 
+std::array<int, 2> TFunctionLayer::FormatCell(int Copy, int Bit, int Side) {
+  if (Copy == 0) return {FormatBitPositions[Bit][0], FormatBitPositions[Bit][1]};
+  if (Bit <= 7) return {Side - 1 - Bit, 8};
+  return {8, Side - 15 + Bit};
+}
+
+std::array<int, 2> TFunctionLayer::VersionCell(int Copy, int Bit, int Side) {
+  const int I = Bit / 3, J = Bit % 3;
+  if (Copy == 0) return {I, Side - 11 + J};
+  return {Side - 11 + J, I};
+}
+
 void TFunctionLayer::PlaceFormatInformation(const TErrorCorrectionLevel& ECLevel, int MaskPattern,
                                             TByteMatrix& Matrix) {
   const std::uint32_t Word = FormatWord(ECLevel, MaskPattern);
   const int Size = Matrix.Width();
   for (int I = 0; I < 15; ++I) {
     const bool Bit = ((Word >> I) & 1u) != 0;
-    Matrix.SetBoolean(FormatBitPositions[I][0], FormatBitPositions[I][1], Bit);
-    if (I <= 7)
-      Matrix.SetBoolean(Size - 1 - I, 8, Bit);
-    else
-      Matrix.SetBoolean(8, Size - 15 + I, Bit);
+    for (int Copy = 0; Copy < 2; ++Copy) {
+      const std::array<int, 2> Cell = FormatCell(Copy, I, Size);
+      Matrix.SetBoolean(Cell[0], Cell[1], Bit);
+    }
   }
 }
 
 void TFunctionLayer::PlaceVersionInformation(int Version, TByteMatrix& Matrix) {
   const std::uint32_t Word = VersionWord(Version);
   const int Size = Matrix.Width();
-  for (int I = 0; I < 6; ++I)
-    for (int J = 0; J < 3; ++J) {
-      const bool Bit = ((Word >> (3 * I + J)) & 1u) != 0;
-      Matrix.SetBoolean(I, Size - 11 + J, Bit);
-      Matrix.SetBoolean(Size - 11 + J, I, Bit);
+  for (int I = 0; I < 18; ++I) {
+    const bool Bit = ((Word >> I) & 1u) != 0;
+    for (int Copy = 0; Copy < 2; ++Copy) {
+      const std::array<int, 2> Cell = VersionCell(Copy, I, Size);
+      Matrix.SetBoolean(Cell[0], Cell[1], Bit);
     }
+  }
 }

@@ -8,6 +8,7 @@
 #include "encoder/ByteMatrix.h"
 #include "encoder/Version.h"
 
+#include <array>
 #include <cstdint>
 
 class TFunctionLayer {
@@ -25,6 +26,13 @@ public:
   // is the least significant.
   static std::uint32_t FormatWord(const TErrorCorrectionLevel& ECLevel, int MaskPattern);
   static std::uint32_t VersionWord(int Version);
+
+  // The cell {X, Y} of bit Bit (0 the least significant) of a copy of the format word (Bit 0..14;
+  // Copy 0 around the top-left finder pattern, 1 split beside the other two) and of the version
+  // word (Bit 0..17; Copy 0 above the bottom-left finder pattern, 1 left of the top-right one) in
+  // a symbol of side Side: where they are placed and where a reader finds them.
+  static std::array<int, 2> FormatCell(int Copy, int Bit, int Side);
+  static std::array<int, 2> VersionCell(int Copy, int Bit, int Side);
 
 protected:
   bool FLayoutError = false;

@@ -60,6 +60,7 @@ TVerdict VerifyAtSizes(const TModuleGrid& Grid, const TCodeStyle& Style,
   TMessage Failed;
   TVerdict First;
   int Exact = 0;
+  double Unused = -1; // the least margin over the sizes at which Marbeck's reader reads it
   for (const TJudgedSize& Size : Sizes) {
     QImage Picture = Size.Picture;
     if (Picture.isNull()) {
@@ -67,6 +68,8 @@ TVerdict VerifyAtSizes(const TModuleGrid& Grid, const TCodeStyle& Style,
       Picture = RenderRaster(Grid, Style, static_cast<int>(std::lround(Side)));
     }
     const TVerdict Verdict = Verify(Picture, Expected, Style);
+    if (Verdict.Unused >= 0)
+      Unused = Unused < 0 ? Verdict.Unused : std::min(Unused, Verdict.Unused);
     switch (Verdict.Kind) {
     case TVerdictKind::Exact:
       ++Exact;
@@ -86,7 +89,11 @@ TVerdict VerifyAtSizes(const TModuleGrid& Grid, const TCodeStyle& Style,
     }
     if (&Size == &Sizes.front()) First = Verdict;
   }
-  if (Exact == static_cast<int>(Sizes.size())) return First;
+  if (Exact == static_cast<int>(Sizes.size())) {
+    First.Unused = Unused;
+    First.Margin = Unused >= 0 ? MarginMessage(Unused) : TMessage();
+    return First;
+  }
   if (Exact == 0) {
     First.Reason =
         Say(Sizes.size() == 1 ? QT_TRANSLATE_NOOP("Messages", "%1 (at the size judged)")

@@ -42,6 +42,7 @@ std::vector<TJudgedSize> PixelSizes(int Scale, const QImage& Own = QImage());
 // The verdict on Grid drawn in Style at every size in Sizes. The colour checks come first, as in
 // Verify; then Exact when every size reads back exactly, Borderline when at least one does and
 // another does not ("borderline: nothing found at 96 dpi, nothing found at 150 dpi"), and otherwise
-// the first size's own verdict. No sizes: the verdict at four pixels a module.
+// the first size's own verdict. No sizes: the verdict at four pixels a module. An Exact verdict's
+// margin (Unused, Margin) is the least at the sizes at which Marbeck's reader read the code.
 TVerdict VerifyAtSizes(const TModuleGrid& Grid, const TCodeStyle& Style,
                        const std::string& Expected, const std::vector<TJudgedSize>& Sizes);

@@ -1,6 +1,7 @@
 #include "render/ReadBack.h"
 
 #include "render/Grey.h"
+#include "render/QrReader.h"
 #include "render/Scan.h"
 
 #include <cmath>
@@ -18,7 +19,24 @@ TReadBack ReadBack(const QImage& Picture, const std::string& Expected) {
     Answer.Result = Found.size() == 1 && Answer.Bytes == Expected ? TReadBackResult::Exact
                                                                   : TReadBackResult::OtherBytes;
   }
+  const std::vector<TQrRead> Ours = ReadQrCodes(Grey, Picture.width(), Picture.height());
+  if (Ours.size() == 1 && Ours.front().Segments.Bytes == Expected) {
+    Answer.OursExact = true;
+    Answer.Unused = UnusedErrorCorrection(Ours.front());
+  }
   return Answer;
+}
+
+TMessage MarginMessage(double Unused) {
+  const long long Percent = static_cast<long long>(std::floor(Unused * 100 + 1e-9));
+  return Say(QT_TRANSLATE_NOOP("Messages", "%1 % of its error correction unused (grade %2)"),
+             {PlainUtf8(std::to_string(Percent)),
+              PlainUtf8(std::string(1, GradeLetter(GradeUnusedErrorCorrection(Unused))))});
+}
+
+TMessage ExactMessage(const TVerdict& Verdict) {
+  if (!Verdict.Margin) return Say(QT_TRANSLATE_NOOP("Messages", "reads back exactly"));
+  return Say(QT_TRANSLATE_NOOP("Messages", "reads back exactly, %1"), {Verdict.Margin});
 }
 
 TMessage ContrastReason(double Ratio) {
@@ -66,14 +84,28 @@ TVerdict Verify(const QImage& Picture, const std::string& Expected, const TCodeS
   if (Colours.Inverted)
     return TVerdict{TVerdictKind::Inverted, Say(QT_TRANSLATE_NOOP("Messages", "inverted colours"))};
   if (std::optional<TVerdict> Finder = FinderColourVerdict(Style)) return std::move(*Finder);
-  switch (ReadBack(Picture, Expected).Result) {
+  const TReadBack Read = ReadBack(Picture, Expected);
+  TVerdict Verdict;
+  if (Read.OursExact) {
+    Verdict.Unused = Read.Unused;
+    Verdict.Margin = MarginMessage(Read.Unused);
+  }
+  switch (Read.Result) {
   case TReadBackResult::Exact:
-    return TVerdict{TVerdictKind::Exact, {}};
+    Verdict.Kind = TVerdictKind::Exact;
+    return Verdict;
   case TReadBackResult::OtherBytes:
-    return TVerdict{TVerdictKind::OtherBytes,
-                    Say(QT_TRANSLATE_NOOP("Messages", "read back other bytes"))};
+    Verdict.Kind = TVerdictKind::OtherBytes;
+    Verdict.Reason = Say(QT_TRANSLATE_NOOP("Messages", "read back other bytes"));
+    return Verdict;
   case TReadBackResult::NothingFound:
     break;
   }
-  return TVerdict{TVerdictKind::NothingFound, Say(QT_TRANSLATE_NOOP("Messages", "nothing found"))};
+  Verdict.Kind = TVerdictKind::NothingFound;
+  Verdict.Reason =
+      Read.OursExact ? Say(QT_TRANSLATE_NOOP("Messages",
+                                             "zbar cannot read it; Marbeck's reader does, with %1"),
+                           {Verdict.Margin})
+                     : Say(QT_TRANSLATE_NOOP("Messages", "nothing found"));
+  return Verdict;
 }

@@ -1,6 +1,7 @@
 #include "render/Scan.h"
 
 #include "render/Grey.h"
+#include "render/QrReader.h"
 #include "render/SymbolRead.h"
 
 #include <algorithm>
@@ -106,6 +107,26 @@ std::vector<TFoundCode> FindCodes(const std::vector<unsigned char>& Grey, int Wi
   return Codes;
 }
 
+std::vector<TFoundCode> ReadWithMarbeck(const std::vector<unsigned char>& Grey, int Width,
+                                        int Height) {
+  std::vector<TFoundCode> Codes;
+  for (const TQrRead& Read : ReadQrCodes(Grey, Width, Height)) {
+    TFoundCode Code;
+    Code.Reader = TCodeReader::Marbeck;
+    if (Read.Segments.Eci >= 0) {
+      Code.Bytes = Read.Segments.Bytes;
+      Code.Eci = Read.Segments.Eci;
+    } else { // as zbar gives them: kanji as UTF-8 (when it converts)
+      Code.Bytes = Read.Segments.Utf8.empty() ? Read.Segments.Bytes : Read.Segments.Utf8;
+    }
+    Code.Version = Read.Version;
+    Code.Where = Read.Where;
+    Code.Inverted = Read.Inverted;
+    Codes.push_back(std::move(Code));
+  }
+  return Codes;
+}
+
 std::vector<TFoundCode> ScanPicture(const QImage& Picture) {
   if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) return {};
   // zbar misses symbols of very large modules (from about 60 pixels on, not always): a picture
@@ -136,6 +157,12 @@ std::vector<TFoundCode> ScanPicture(const QImage& Picture) {
       Code.Inverted = Inverted;
       for (QPointF& Corner : Code.Where) // in the pixels of the picture given
         Corner /= Scale;
+    }
+    if (Codes.empty() && Scale == 1) { // Marbeck's reader, on the picture as it is
+      if (Inverted) // back to the picture's own grey: the reader tries both polarities itself
+        for (unsigned char& Level : Grey)
+          Level = static_cast<unsigned char>(255 - Level);
+      Codes = ReadWithMarbeck(Grey, Shown.width(), Shown.height());
     }
     if (!Codes.empty() || std::max(Shown.width(), Shown.height()) / 2 < kHalvedScanSide)
       return Codes;

@@ -1,6 +1,7 @@
 #include "render/SymbolRead.h"
 
 #include "encoder/FunctionLayer.h"
+#include "encoder/Layout.h"
 #include "encoder/MaskUtil.h"
 #include "encoder/Version.h"
 #include "platform/Unicode.h"
@@ -47,6 +48,7 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
   TBitReader In(DataCodewords);
   int Current = -1;
   bool ByteSeen = false;
+  bool Fnc1 = false; // in FNC1 mode "%" in alphanumeric segments stands for FNC1 (clause 7.4.8)
   while (In.Left() >= 4) {
     const std::uint32_t Mode = *In.Read(4);
     if (Mode == 0) break; // the terminator
@@ -76,9 +78,11 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
       if (!In.Read(16)) return std::nullopt;
       break;
     case 0x5: // FNC1 in the first position
+      Fnc1 = true;
       break;
     case 0x9: // FNC1 in the second position: the application indicator
       if (!In.Read(8)) return std::nullopt;
+      Fnc1 = true;
       break;
     case 0x1: { // numeric: three digits in 10 bits, two in 7, one in 4
       const auto Count = In.Read(CountWidth(0, Version));
@@ -99,17 +103,31 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
     case 0x2: { // alphanumeric: two characters in 11 bits, one in 6
       const auto Count = In.Read(CountWidth(1, Version));
       if (!Count) return std::nullopt;
+      std::string Chars;
       for (std::uint32_t Left = *Count; Left > 0;) {
         const bool Pair = Left >= 2;
         const auto Value = In.Read(Pair ? 11 : 6);
         if (!Value || *Value >= (Pair ? 45u * 45u : 45u)) return std::nullopt;
-        const std::string Chars =
-            Pair ? std::string{kAlphanumeric[*Value / 45], kAlphanumeric[*Value % 45]}
-                 : std::string(1, kAlphanumeric[*Value % 45]);
-        Out.Bytes += Chars;
-        Out.Utf8 += Chars;
+        if (Pair) Chars += kAlphanumeric[*Value / 45];
+        Chars += kAlphanumeric[*Value % 45];
         Left -= Pair ? 2 : 1;
       }
+      if (Fnc1) { // "%%" is a percent sign, a lone "%" the group separator (GS, 0x1D)
+        std::string Mapped;
+        for (std::size_t I = 0; I < Chars.size(); ++I) {
+          if (Chars[I] != '%') {
+            Mapped += Chars[I];
+          } else if (I + 1 < Chars.size() && Chars[I + 1] == '%') {
+            Mapped += '%';
+            ++I;
+          } else {
+            Mapped += '\x1D';
+          }
+        }
+        Chars = std::move(Mapped);
+      }
+      Out.Bytes += Chars;
+      Out.Utf8 += Chars;
       break;
     }
     case 0x4: { // byte
@@ -157,6 +175,53 @@ std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataC
   }
   if (!ByteSeen) Out.Eci = Current;
   if (!Convertible) Out.Utf8.clear();
+  return Out;
+}
+
+std::vector<std::array<int, 2>> PlacementOrder(int Version) {
+  std::vector<std::array<int, 2>> Order;
+  const std::unique_ptr<TVersion> Info = TVersion::GetVersionForNumber(Version);
+  if (!Info) return Order;
+  const qr::TVersionLayout& Layout = qr::LayoutFor(Version);
+  const std::size_t Bits = static_cast<std::size_t>(Info->GetTotalCodewords()) * 8;
+  const int N = Layout.Side;
+  // Column pairs from the right, upwards and downwards in turn, the vertical timing column
+  // skipped; in each row the right cell first.
+  bool Upward = true;
+  for (int Right = N - 1; Right >= 1; Right -= 2) {
+    if (Right == 6) Right = 5;
+    for (int I = 0; I < N; ++I) {
+      const int Y = Upward ? N - 1 - I : I;
+      for (int X = Right; X >= Right - 1; --X)
+        if (Layout.Data.Get(Y, X) && Order.size() < Bits) Order.push_back({X, Y});
+    }
+    Upward = !Upward;
+  }
+  return Order;
+}
+
+std::vector<std::vector<std::uint8_t>> SplitBlocks(const std::vector<std::uint8_t>& Stream,
+                                                   const TECBlocks& Blocks) {
+  std::vector<int> Lengths;
+  for (const TECB& Group : Blocks.GetECBlocks())
+    for (int K = 0; K < Group.Count; ++K)
+      Lengths.push_back(Group.DataCodewords);
+  const int Ec = Blocks.GetECCodewordsPerBlock();
+  std::size_t Total = 0;
+  for (const int Length : Lengths)
+    Total += static_cast<std::size_t>(Length + Ec);
+  if (Lengths.empty() || Total != Stream.size()) return {};
+  // The data codewords a codeword of each block at a time (the longer blocks last), then the EC
+  // codewords likewise.
+  std::vector<std::vector<std::uint8_t>> Out(Lengths.size());
+  std::size_t Next = 0;
+  const int Longest = *std::max_element(Lengths.begin(), Lengths.end());
+  for (int I = 0; I < Longest; ++I)
+    for (std::size_t B = 0; B < Lengths.size(); ++B)
+      if (I < Lengths[B]) Out[B].push_back(Stream[Next++]);
+  for (int I = 0; I < Ec; ++I)
+    for (std::size_t B = 0; B < Lengths.size(); ++B)
+      Out[B].push_back(Stream[Next++]);
   return Out;
 }
 
@@ -225,40 +290,20 @@ std::optional<std::vector<std::uint8_t>> SampleDataCodewords(const std::vector<u
   }
   // A clean picture matches all but a few function cells; a guess matches far fewer.
   if (BestWrong < 0 || BestWrong > N) return std::nullopt;
-  const TByteMatrix& Layer = Layers[static_cast<std::size_t>(BestLayer)];
   const int Mask = BestLayer % 8;
-  // The data cells in placement order (clause 7.7.3): column pairs from the right, upwards and
-  // downwards in turn, the vertical timing column skipped; unmasked (clause 7.8).
   std::vector<std::uint8_t> Codewords(static_cast<std::size_t>(Info->GetTotalCodewords()));
-  std::size_t Bit = 0;
-  bool Upward = true;
-  for (int Right = N - 1; Right >= 1; Right -= 2) {
-    if (Right == 6) Right = 5;
-    for (int I = 0; I < N; ++I) {
-      const int Y = Upward ? N - 1 - I : I;
-      for (int X = Right; X >= Right - 1; --X) {
-        if (Layer.Get(X, Y) >= 0 || Bit >= Codewords.size() * 8) continue;
-        const bool On = (Best[static_cast<std::size_t>(Y * N + X)] != 0) !=
-                        TMaskUtil::GetDataMaskBit(Mask, X, Y);
-        if (On) Codewords[Bit / 8] |= static_cast<std::uint8_t>(0x80 >> (Bit % 8));
-        ++Bit;
-      }
-    }
-    Upward = !Upward;
+  const std::vector<std::array<int, 2>> Order = PlacementOrder(Version);
+  for (std::size_t Bit = 0; Bit < Order.size(); ++Bit) {
+    const int X = Order[Bit][0], Y = Order[Bit][1];
+    const bool On =
+        (Best[static_cast<std::size_t>(Y * N + X)] != 0) != TMaskUtil::GetDataMaskBit(Mask, X, Y);
+    if (On) Codewords[Bit / 8] |= static_cast<std::uint8_t>(0x80 >> (Bit % 8));
   }
-  // The data codewords out of their blocks (clause 7.6): interleaved a codeword of each block at
-  // a time, the longer blocks last.
   const TECBlocks& Blocks = Info->GetECBlocksForLevel(TErrorCorrectionLevel(BestLayer / 8));
-  std::vector<int> Lengths;
-  for (const TECB& Group : Blocks.GetECBlocks())
-    for (int K = 0; K < Group.Count; ++K)
-      Lengths.push_back(Group.DataCodewords);
-  std::vector<std::vector<std::uint8_t>> Data(Lengths.size());
-  std::size_t Next = 0;
-  const int Longest = *std::max_element(Lengths.begin(), Lengths.end());
-  for (int I = 0; I < Longest; ++I)
-    for (std::size_t B = 0; B < Lengths.size(); ++B)
-      if (I < Lengths[B]) Data[B].push_back(Codewords[Next++]);
+  std::vector<std::vector<std::uint8_t>> Data = SplitBlocks(Codewords, Blocks);
+  if (Data.empty()) return std::nullopt;
+  for (std::vector<std::uint8_t>& Block : Data) // the data codewords alone
+    Block.resize(Block.size() - static_cast<std::size_t>(Blocks.GetECCodewordsPerBlock()));
   std::vector<std::uint8_t> Out;
   for (const std::vector<std::uint8_t>& Block : Data)
     Out.insert(Out.end(), Block.begin(), Block.end());

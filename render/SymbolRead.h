@@ -10,7 +10,10 @@
 // exactly. Safe from any thread; no display.
 #pragma once
 
+#include "encoder/Version.h"
+
 #include <QPolygonF>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,10 +34,23 @@ struct TSegmentsRead {
 
 // Parses the data codewords of a symbol of Version (1 to 40): numeric, alphanumeric, byte and
 // kanji segments (kanji as its Shift JIS bytes), ECI designators, FNC1 and structured-append
-// headers, up to the terminator or the end. Empty when the stream is malformed (a count that
-// runs past the end, an unknown mode, a designator of more than six digits).
+// headers, up to the terminator or the end. After an FNC1 indicator a lone "%" of an alphanumeric
+// segment is given as the group separator 0x1D and "%%" as "%" (clause 7.4.8). Empty when the
+// stream is malformed (a count that runs past the end, an unknown mode, a designator of more than
+// six digits).
 std::optional<TSegmentsRead> ReadSegments(const std::vector<std::uint8_t>& DataCodewords,
                                           int Version);
+
+// The data cells of a symbol of Version (1 to 40) in placement order (ISO/IEC 18004 clause 7.7.3):
+// entry I is {column, row} of bit I of the codeword stream (bit 7 of codeword 0 first), for every
+// codeword bit; the remainder cells are left out.
+std::vector<std::array<int, 2>> PlacementOrder(int Version);
+
+// The interleaved codeword stream of a symbol split into its blocks (clause 7.6): each block's data
+// codewords then its EC codewords, the shorter blocks first. Empty when Stream is not exactly the
+// blocks' total.
+std::vector<std::vector<std::uint8_t>> SplitBlocks(const std::vector<std::uint8_t>& Stream,
+                                                   const TECBlocks& Blocks);
 
 // The grey level at the centre of module (Row, Column) of an N x N grid stretched over the
 // corners C (top-left, top-right, bottom-right, bottom-left; bilinear: exact for a picture turned

@@ -424,6 +424,22 @@
         <translation>nichts gefunden</translation>
     </message>
     <message>
+        <source>zbar cannot read it; Marbeck&apos;s reader does, with %1</source>
+        <translation>zbar liest ihn nicht; Marbecks Leser liest ihn, mit %1</translation>
+    </message>
+    <message>
+        <source>%1 % of its error correction unused (grade %2)</source>
+        <translation>%1 % seiner Fehlerkorrektur ungenutzt (Note %2)</translation>
+    </message>
+    <message>
+        <source>reads back exactly</source>
+        <translation>wird genau zurückgelesen</translation>
+    </message>
+    <message>
+        <source>reads back exactly, %1</source>
+        <translation>wird genau zurückgelesen, %1</translation>
+    </message>
+    <message>
         <source>a compressed SVG that cannot be unpacked</source>
         <translation>ein komprimiertes SVG, das sich nicht entpacken lässt</translation>
     </message>
@@ -1388,6 +1404,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Scans: reads back exactly (version %1-%2, %3 %4)</source>
         <translation>Lesbar: wird genau zurückgelesen (Version %1-%2, %3 %4)</translation>
+    </message>
+    <message>
+        <source>Scans: reads back exactly (version %1-%2, %3 %4), %5</source>
+        <translation>Lesbar: wird genau zurückgelesen (Version %1-%2, %3 %4), %5</translation>
     </message>
     <message>
         <source>byte</source>

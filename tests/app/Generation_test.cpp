@@ -117,10 +117,18 @@ TEST_F(TWindowTest, ErrorCorrectionAndBoostChooseTheSymbolsLevel) {
     const char* Line; // byte capacities: 2-L 32, 2-Q 20, 2-H 14, 3-H 24
   };
   const TCase Cases[] = {
-      {0, false, "Scans: reads back exactly (version 2-L, 20 bytes)"},
-      {3, false, "Scans: reads back exactly (version 3-H, 20 bytes)"},
-      {0, true, "Scans: reads back exactly (version 2-Q, 20 bytes)"},
-      {3, true, "Scans: reads back exactly (version 3-H, 20 bytes)"},
+      {0, false,
+       "Scans: reads back exactly (version 2-L, 20 bytes), 100 % of its error correction unused "
+       "(grade A)"},
+      {3, false,
+       "Scans: reads back exactly (version 3-H, 20 bytes), 100 % of its error correction unused "
+       "(grade A)"},
+      {0, true,
+       "Scans: reads back exactly (version 2-Q, 20 bytes), 100 % of its error correction unused "
+       "(grade A)"},
+      {3, true,
+       "Scans: reads back exactly (version 3-H, 20 bytes), 100 % of its error correction unused "
+       "(grade A)"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Line);

@@ -37,12 +37,15 @@ TEST_F(TWindowTest, ReadBackLineSaysTheCodeScansWithItsVersionAndBytes) {
   };
   const TCase Cases[] = {
       {QStringLiteral("HELLO"), 0,
-       QStringLiteral("Scans: reads back exactly (version 1-L, 5 bytes)")},
+       QStringLiteral("Scans: reads back exactly (version 1-L, 5 bytes), 100 % of its error "
+                      "correction unused (grade A)")},
       // "UTF-8 with BOM" on the URL page: no mark before a record, the two bytes of the letter.
       {QStringLiteral("\u00E9"), 5,
-       QStringLiteral("Scans: reads back exactly (version 1-L, 2 bytes)")},
+       QStringLiteral("Scans: reads back exactly (version 1-L, 2 bytes), 100 % of its error "
+                      "correction unused (grade A)")},
       {QString(2900, QLatin1Char('x')), 0,
-       QStringLiteral("Scans: reads back exactly (version 40-L, 2,900 bytes)")},
+       QStringLiteral("Scans: reads back exactly (version 40-L, 2,900 bytes), 100 % of its error "
+                      "correction unused (grade A)")},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Text.left(10).toStdString());
@@ -94,7 +97,8 @@ TEST_F(TWindowTest, AnAnswerForAnOlderPassIsDropped) {
   ASSERT_TRUE(F.WaitForReadBack());
   QCoreApplication::processEvents(); // nothing else is on its way
   EXPECT_EQ(Shown.size(), 1u) << "only the last pass's answer is shown";
-  EXPECT_EQ(Line(F), QStringLiteral("Scans: reads back exactly (version 1-L, 15 bytes)"));
+  EXPECT_EQ(Line(F), QStringLiteral("Scans: reads back exactly (version 1-L, 15 bytes), 100 % of "
+                                    "its error correction unused (grade A)"));
 
   // A zoom change starts no read-back and leaves the line alone.
   F.ScrollBar1->setValue(400);
@@ -116,7 +120,8 @@ TEST_F(TWindowTest, TheLineFollowsTheLastPass) {
 
   ChooseColor(F.MatrixColor, QColor(0, 0, 120));
   ASSERT_TRUE(F.WaitForReadBack());
-  EXPECT_EQ(Line(F), QStringLiteral("Scans: reads back exactly (version 1-L, 5 bytes)"));
+  EXPECT_EQ(Line(F), QStringLiteral("Scans: reads back exactly (version 1-L, 5 bytes), 100 % of "
+                                    "its error correction unused (grade A)"));
 
   // Too long: the note says why, and there is no code to check.
   F.EditURL->setText(QString(3000, QLatin1Char('a')));

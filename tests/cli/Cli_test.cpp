@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,6 +177,12 @@ TEST(CliSingle, ErrorCorrectionLevelAndBoost) {
     Args.insert(Args.end(), C.Options.begin(), C.Options.end());
     const TRun R = RunCli(Folder.Path(), Args);
     ASSERT_EQ(R.Status, 0) << R.Err;
+    // --verify says how much error correction is left (none of it is spent on a clean picture
+    // at the sizes judged, so the grade is A).
+    EXPECT_TRUE(std::regex_match(
+        R.Err, std::regex("marbeck-cli: reads back exactly, [0-9]+ % of its error correction "
+                          "unused \\(grade A\\)\n")))
+        << R.Err;
     QImage Image;
     ASSERT_TRUE(Image.load(QString::fromStdString((Folder.Path() / "a.png").string())));
     EXPECT_EQ(Image.width(), 3 * (17 + 4 * C.Version + 2 * 4)); // the default quiet zone of 4

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -208,8 +209,7 @@ TEST(Decode, JsonNamesVersionBytesAndEncodingAndFailuresExitOne) {
             "{\"file\":\"" + Code.string() +
                 "\",\"kind\":\"wifi\",\"fields\":{\"ssid\":\"a\\\"b\",\"key\":\"\",\"type\":"
                 "\"nopass\",\"hidden\":\"false\"},\"not_kept\":[],\"problems\":[],\"version\":4,"
-                "\"inverted\":false,"
-                "\"bytes\":15,"
+                "\"inverted\":false,\"reader\":\"zbar\",\"bytes\":15,"
                 "\"encoding\":\"utf-8-bom\",\"eci\":null,\"payload\":\"WIFI:S:a\\\"b;;\"}\n");
   const std::string Err = Run.Err.toStdString();
   EXPECT_NE(Err.find(Broken.string() + ": not a picture that can be read"), std::string::npos)
@@ -417,4 +417,38 @@ TEST(Decode, InvalidRecordsNameTheirProblems) {
   }
   const TToolRun Help = Cli({QStringLiteral("decode"), QStringLiteral("--help")});
   EXPECT_NE(Help.Out.indexOf("encoding, eci, payload"), -1) << Help.Out.toStdString();
+}
+
+// QR-bill codes (segno's, level M) with the Swiss cross drawn over them, as the guidelines draw it:
+// where zbar finds nothing decode still reads every one, with Marbeck's own reader, and --json
+// says which reader read each.
+TEST(Decode, CodesZbarCannotReadAreReadAndTheReaderNamed) {
+  TTempFolder Folder;
+  int Marbeck = 0;
+  for (int Version = 11; Version <= 17; ++Version) {
+    const std::string Bytes = "SPC\n0200\n1\nCH4431999123000889012\nS\nRobert Schneider AG\n" +
+                              std::string(static_cast<std::size_t>(Version * 8), '7');
+    const TSegnoCode Code = SegnoEciCode(Bytes, 'M', Version, -1, "utf-8");
+    ASSERT_FALSE(Code.Picture.isNull());
+    QImage Picture =
+        Code.Picture.convertToFormat(QImage::Format_RGB32).scaled(Code.Picture.size() * 4);
+    DrawSwissCross(Picture, static_cast<int>(Code.Rows.size()), 4, 4);
+    const fs::path Path = Folder.Path() / ("bill-" + std::to_string(Version) + ".png");
+    ASSERT_TRUE(Picture.save(Q(Path)));
+    const TToolRun Zbar = RunTool(QStringLiteral("zbarimg"),
+                                  {QStringLiteral("-q"), QStringLiteral("--raw"), Q(Path)});
+    const TToolRun Run = Cli({QStringLiteral("decode"), QStringLiteral("--json"), Q(Path)});
+    SCOPED_TRACE("version " + std::to_string(Version));
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    const std::string Out = Run.Out.toStdString();
+    const bool ZbarReads = Zbar.ExitCode == 0 && !Zbar.Out.isEmpty();
+    EXPECT_NE(Out.find(ZbarReads ? "\"reader\":\"zbar\"" : "\"reader\":\"marbeck\""),
+              std::string::npos)
+        << Out;
+    EXPECT_NE(Out.find(",\"version\":" + std::to_string(Version) + ","), std::string::npos) << Out;
+    EXPECT_NE(Out.find("\"bytes\":" + std::to_string(Bytes.size()) + ","), std::string::npos)
+        << Out;
+    Marbeck += ZbarReads ? 0 : 1;
+  }
+  EXPECT_GT(Marbeck, 0); // the cross must defeat zbar somewhere, or this shows nothing
 }

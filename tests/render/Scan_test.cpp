@@ -1,6 +1,7 @@
 // Finding codes in pictures other encoders made (the qrencode command and segno): the exact bytes
 // whatever their encoding, the version as the encoder chose it, several codes in one picture, a
 // code photographed (turned, scaled down, on a textured background) and pictures without one.
+#include "render/Grey.h"
 #include "render/PictureFile.h"
 #include "render/Scan.h"
 #include "support/OutsideReaders.h"
@@ -208,3 +209,75 @@ TEST(Scan, PicturesWithoutACodeFindNothing) {
 }
 
 } // namespace
+
+// Where zbar finds nothing Marbeck's reader reads the code, and says so; where zbar reads, zbar
+// is named. segno's codes at level M with the cross drawn over them, versions 11 to 17 at 4 and
+// 8 pixels a module (those of a QR-bill).
+TEST(Scan, MarbecksReaderReadsWhatZbarCannot) {
+  int OnlyOurs = 0, Zbar = 0;
+  for (int Version = 11; Version <= 17; ++Version) {
+    const std::string Bytes = "SPC\n0200\n1\nCH4431999123000889012\nS\nRobert Schneider AG\n" +
+                              std::string(static_cast<std::size_t>(Version * 8), '7');
+    const TSegnoCode Code = SegnoEciCode(Bytes, 'M', Version, -1, "utf-8");
+    ASSERT_FALSE(Code.Picture.isNull());
+    for (const int Scale : {4, 8}) {
+      SCOPED_TRACE("version " + std::to_string(Version) + " at " + std::to_string(Scale));
+      QImage Picture = Code.Picture.convertToFormat(QImage::Format_RGB32)
+                           .scaled(Code.Picture.width() * Scale, Code.Picture.height() * Scale);
+      DrawSwissCross(Picture, static_cast<int>(Code.Rows.size()), 4, Scale);
+      const std::vector<TFoundCode> Found = ScanPicture(Picture);
+      ASSERT_EQ(Found.size(), 1u);
+      EXPECT_EQ(Found[0].Bytes, Bytes);
+      EXPECT_EQ(Found[0].Version, Version);
+      (Found[0].Reader == TCodeReader::Marbeck ? OnlyOurs : Zbar) += 1;
+      // zbar's own answer decides who is named
+      const std::vector<unsigned char> Grey = GreyPicture(OnWhite(Picture));
+      EXPECT_EQ(FindCodes(Grey, Picture.width(), Picture.height()).empty(),
+                Found[0].Reader == TCodeReader::Marbeck);
+    }
+  }
+  std::printf("crossed QR-bill codes: zbar reads %d, only Marbeck's reader %d\n", Zbar, OnlyOurs);
+  EXPECT_GT(OnlyOurs, 0);
+}
+
+// Wherever both read, the two readers agree: the bytes (ECI designators and kanji included), the
+// designator, the version and whether the code is inverted.
+TEST(Scan, BothReadersAgree) {
+  struct TCase {
+    std::string Text;
+    const char* Encoding;
+    int Version;
+    bool Negative;
+  };
+  const TCase Cases[] = {
+      {"https://example.org/agree", "utf-8", 3, false},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e aus Z\xC3\xBCrich \xE2\x82\xAC",
+       "utf-8", 6, true},
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "iso-8859-2", 9, false},
+      {"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88", "shift_jis", 12, false},
+      {std::string(400, 'Z'), "utf-8", 25, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Encoding + std::string(" version ") + std::to_string(Case.Version));
+    const TSegnoCode Code = SegnoEciCode(Case.Text, 'Q', Case.Version, -1, Case.Encoding);
+    ASSERT_FALSE(Code.Picture.isNull());
+    QImage Picture = Code.Picture.convertToFormat(QImage::Format_RGB32)
+                         .scaled(Code.Picture.width() * 3, Code.Picture.height() * 3);
+    if (Case.Negative) Picture.invertPixels();
+    const std::vector<TFoundCode> Zbar = ScanPicture(Picture);
+    const std::vector<unsigned char> Grey = GreyPicture(OnWhite(Picture));
+    const std::vector<TFoundCode> Ours = ReadWithMarbeck(Grey, Picture.width(), Picture.height());
+    ASSERT_EQ(Zbar.size(), 1u);
+    ASSERT_EQ(Ours.size(), 1u);
+    EXPECT_EQ(Zbar[0].Reader, TCodeReader::Zbar);
+    EXPECT_EQ(Ours[0].Reader, TCodeReader::Marbeck);
+    EXPECT_EQ(Ours[0].Bytes, Zbar[0].Bytes);
+    EXPECT_EQ(Ours[0].Eci, Zbar[0].Eci);
+    EXPECT_EQ(Ours[0].Version, Zbar[0].Version);
+    EXPECT_EQ(Ours[0].Inverted, Zbar[0].Inverted);
+    EXPECT_EQ(Ours[0].Inverted, Case.Negative);
+  }
+}

@@ -92,6 +92,25 @@ TEST(ReadSegments, ModesAndDesignators) {
        std::string("a"),
        {4},
        -1},
+      {"FNC1 in the first position: a lone % is the group separator, %% a percent sign",
+       TBits()
+           .Add(5, 4)
+           .Add(2, 4)
+           .Add(6, 9)
+           .Add(10 * 45 + 38, 11)
+           .Add(38 * 45 + 11, 11)
+           .Add(38 * 45 + 12, 11),
+       1,
+       std::string("A%B\x1D"
+                   "C"),
+       {},
+       -1},
+      {"without FNC1 every % stays",
+       TBits().Add(2, 4).Add(3, 9).Add(38 * 45 + 38, 11).Add(38, 6),
+       1,
+       std::string("%%%"),
+       {},
+       -1},
       {"a count past the end", TBits().Add(4, 4).Add(9, 8).Add('a', 8), 1, std::nullopt, {}, -1},
       {"an unknown mode", TBits().Add(0xF, 4).Add(0, 12), 1, std::nullopt, {}, -1},
       {"a numeric group of 1000",

@@ -3,6 +3,7 @@
 #include "support/ZbarDecode.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
@@ -187,4 +188,16 @@ QByteArray BmpHeader(int Width, int Height) {
   for (int I = 0; I < 6; ++I)
     Put(0, 4);
   return Bytes;
+}
+
+void DrawSwissCross(QImage& Picture, int Side, int Quiet, double Scale) {
+  QPainter Painter(&Picture);
+  const double Symbol = Side * Scale, Middle = (Side / 2.0 + Quiet) * Scale;
+  const double White = Symbol * 7 / 46, Black = Symbol * 6 / 46;
+  Painter.fillRect(QRectF(Middle - White / 2, Middle - White / 2, White, White), Qt::white);
+  Painter.fillRect(QRectF(Middle - Black / 2, Middle - Black / 2, Black, Black), Qt::black);
+  Painter.fillRect(QRectF(Middle - Black * 0.325, Middle - Black * 0.1, Black * 0.65, Black * 0.2),
+                   Qt::white);
+  Painter.fillRect(QRectF(Middle - Black * 0.1, Middle - Black * 0.325, Black * 0.2, Black * 0.65),
+                   Qt::white);
 }

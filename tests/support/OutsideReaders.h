@@ -69,6 +69,11 @@ struct TSegnoCode {
 TSegnoCode SegnoEciCode(const std::string& Utf8Text, char Level, int Version = 0, int Mask = -1,
                         const char* Encoding = "utf-8");
 
+// A Swiss QR-bill's cross (as the guidelines draw it, roughly) over the centre of the symbol in
+// Picture (Side modules after a quiet zone of Quiet, Scale pixels a module): a white square of 7/46
+// of the symbol's side, a black one of 6/46, a white cross in it.
+void DrawSwissCross(QImage& Picture, int Side, int Quiet, double Scale);
+
 // The same code as a picture (made in a folder of its own); null on failure.
 QImage OutsideCodePicture(TOutsideEncoder Encoder, const std::string& Bytes, int Version = 0,
                           int Scale = 4);
