@@ -59,6 +59,121 @@ TBatchOutcome FinishBatch(const TBatchEnd& End, const TBatchOptions& Options, TB
   return Outcome;
 }
 
+// Reports the rows made in row order, on RunBatch's thread: a row kept goes to the sink in row
+// order, every row into the manifest, the counters are kept up to date, and a failed row or a
+// warning is said on Err. Once a row was left undone by Stop, no row after it is reported.
+class TReporter {
+public:
+  TReporter(const TBatchOptions& Options, TBatchSink& Sink, TManifest& Manifest, TResults& Results,
+            TBatchProgress& Counters, std::uint64_t RowsStart, std::ostream& Err)
+      : FOptions(Options), FSink(Sink), FManifest(Manifest), FResults(Results), FCounters(Counters),
+        FRowsStart(RowsStart), FErr(Err) {}
+  // A row was read, ending at Ends in the input.
+  void RowRead(std::uint64_t Ends) { FRowEnds.push_back(Ends); }
+  // Reports the rows finished that come next in order, waiting up to Wait for them.
+  void Report(std::chrono::milliseconds Wait) {
+    const long long First = FNext;
+    for (TMadeChunk& Chunk : FResults.TakeInOrder(FNext, Wait))
+      for (TRowOutput& Output : Chunk)
+        ReportRow(Output, First);
+    if (FNext == First) return;
+    FRowEnds.erase(FRowEnds.begin(), FRowEnds.begin() + (FNext - First));
+  }
+  long long Next() const { return FNext; } // the oldest row not yet reported
+  long long Made() const { return FMade; }
+  long long Failed() const { return FFailed; }
+
+private:
+  void ReportRow(TRowOutput& Output, long long First) {
+    TRowResult& R = Output.Result;
+    FUndone = FUndone || R.Skipped;
+    if (FUndone) return;
+    if (R.Error.empty()) FSink.TakeInRowOrder(Output);
+    FManifest.Add(R);
+    if (R.Error.empty()) {
+      ++FMade;
+      FCounters.BytesWritten.fetch_add(Output.Bytes);
+    } else {
+      ++FFailed;
+    }
+    const std::uint64_t Ends = FRowEnds[static_cast<std::size_t>(R.Row - First)];
+    FCounters.SetDone(FMade, FFailed, Ends - FRowsStart);
+    if (FOptions.OnRow) FOptions.OnRow(R);
+    const std::string& Me = FOptions.Program;
+    if (!R.Error.empty())
+      FErr << Me << "row " << R.Row << " (line " << R.Line << "): " << R.Error << "\n";
+    else if (!R.Warning.empty())
+      FErr << Me << "row " << R.Row << " (line " << R.Line << "): warning: " << R.Warning << "\n";
+  }
+
+  const TBatchOptions& FOptions;
+  TBatchSink& FSink;
+  TManifest& FManifest;
+  TResults& FResults;
+  TBatchProgress& FCounters;
+  std::uint64_t FRowsStart;
+  std::ostream& FErr;
+  std::deque<std::uint64_t> FRowEnds; // where each row not yet reported ends in the input
+  long long FNext = 1, FMade = 0, FFailed = 0;
+  bool FUndone = false;
+};
+
+// Reads the rows into chunks for the workers and answers how many were read. A chunk goes to the
+// workers when it holds about four milliseconds of work (by the workers' time a row so far; at
+// most kMaxChunkRows rows), or as soon as the input has nothing more at once (a slow pipe's rows
+// are made as they come). The reader stays at most Window rows ahead of the oldest row not yet
+// reported. Once interrupted, it reads no further, and the manifest ends with the last row made
+// before the first row left undone.
+long long ReadIntoChunks(TBatchInput& Input, std::uint64_t RowsStart, int Jobs, TJobQueue& Queue,
+                         const TWorkDone& Work, TReporter& Reporter, TBatchProgress& Counters,
+                         const TBatchOptions& Options) {
+  auto Stopped = [&] { return Options.Stop && Options.Stop->load() != 0; };
+  TCsvReader& Reader = Input.Reader();
+  const long long Window = static_cast<long long>(Jobs * 3 + 2) * kMaxChunkRows;
+  long long Row = 0;
+  TChunk Chunk;
+  auto ChunkRows = [&] {
+    const long long Done = Work.Rows.load();
+    if (Done < Jobs) return std::size_t{1}; // no measure yet: one row each to begin with
+    const double PerRow = static_cast<double>(Work.Nanoseconds.load()) / static_cast<double>(Done);
+    return std::clamp(static_cast<std::size_t>(kChunkNanoseconds / std::max(PerRow, 1.0)),
+                      std::size_t{1}, kMaxChunkRows);
+  };
+  auto Send = [&] {
+    if (Chunk.empty()) return;
+    Queue.Push(std::move(Chunk));
+    Chunk = TChunk();
+    Chunk.reserve(kMaxChunkRows);
+  };
+  Input.SetIdle([&] {
+    Send();
+    Reporter.Report(std::chrono::milliseconds(0));
+  });
+  TCsvRecord Record;
+  std::string CsvError;
+  while (!Stopped()) {
+    const TCsvStatus Status = Reader.Next(Record, CsvError);
+    if (Status == TCsvStatus::End) break;
+    ++Row;
+    Reporter.RowRead(Reader.BytesRead());
+    Counters.InputBytesRead.store(Reader.BytesRead() - RowsStart);
+    Counters.RowsRead.store(Row);
+    if (Status == TCsvStatus::Error)
+      Chunk.push_back(TJob{Row, Record.Line, {}, CsvError});
+    else
+      Chunk.push_back(TJob{Row, Record.Line, std::move(Record.Fields), {}});
+    if (Chunk.size() >= ChunkRows()) Send();
+    Reporter.Report(std::chrono::milliseconds(0));
+    while (Row - Reporter.Next() >= Window) {
+      Send();
+      Reporter.Report(std::chrono::milliseconds(50));
+    }
+  }
+  Input.SetIdle({});
+  Send();
+  return Row;
+}
+
 } // namespace
 
 TBatchPreview PreviewBatch(const TBatchOptions& Options, std::size_t MaxRows) {
@@ -147,11 +262,10 @@ TBatchResult RunBatch(const TBatchOptions& Options, std::ostream& Err) {
 
   TBatchInput Input(Options, Err);
   if (!Input.Ok()) return Result;
-  TCsvReader& Reader = Input.Reader();
-  const std::optional<TColumns> Header = ReadColumns(Reader, Options, Err);
+  const std::optional<TColumns> Header = ReadColumns(Input.Reader(), Options, Err);
   if (!Header) return Result;
   const TColumns& Columns = *Header;
-  const std::uint64_t RowsStart = Reader.BytesRead(); // where the first row begins
+  const std::uint64_t RowsStart = Input.Reader().BytesRead(); // where the first row begins
   const std::uint64_t TotalBytes = Input.TotalBytes();
   Counters.InputBytesAll.store(TotalBytes > RowsStart ? TotalBytes - RowsStart : 0);
 
@@ -165,9 +279,8 @@ TBatchResult RunBatch(const TBatchOptions& Options, std::ostream& Err) {
     if (const std::string Weak = ColourWarning(Options.Picture.Style); !Weak.empty())
       Err << Me << "warning: " << Weak << "\n";
   }
-  auto Stopped = [&] { return Options.Stop && Options.Stop->load() != 0; };
 
-  // The workers.
+  // The workers, and the reporting in row order on this thread while it reads.
   const int Jobs = std::max(1, Options.Jobs);
   TJobQueue Queue(static_cast<std::size_t>(Jobs) * 2);
   TLogoCache Logos(Options.InputText ? std::string("-") : Options.Input, Options.LogoFolder);
@@ -176,97 +289,21 @@ TBatchResult RunBatch(const TBatchOptions& Options, std::ostream& Err) {
   TWorkDone Work;
   std::vector<std::thread> Workers =
       StartWorkers(Jobs, Queue, Results, Gate, Work, Columns, Options, *Sink, Logos);
-
-  // Reporting in row order, on this thread.
-  std::deque<std::uint64_t> RowEnds; // where each row not yet reported ends in the input
-  long long NextToReport = 1, Failed = 0, Made = 0;
-  bool Undone = false;
-  auto Report = [&](std::chrono::milliseconds Wait) {
-    const long long First = NextToReport;
-    for (TMadeChunk& Chunk : Results.TakeInOrder(NextToReport, Wait))
-      for (TRowOutput& Output : Chunk) {
-        TRowResult& R = Output.Result;
-        Undone = Undone || R.Skipped;
-        if (Undone) continue;
-        if (R.Error.empty()) Sink->TakeInRowOrder(Output);
-        Manifest.Add(R);
-        if (R.Error.empty()) {
-          ++Made;
-          Counters.BytesWritten.fetch_add(Output.Bytes);
-        } else {
-          ++Failed;
-        }
-        const std::uint64_t Ends = RowEnds[static_cast<std::size_t>(R.Row - First)];
-        Counters.SetDone(Made, Failed, Ends - RowsStart);
-        if (Options.OnRow) Options.OnRow(R);
-        if (!R.Error.empty())
-          Err << Me << "row " << R.Row << " (line " << R.Line << "): " << R.Error << "\n";
-        else if (!R.Warning.empty())
-          Err << Me << "row " << R.Row << " (line " << R.Line << "): warning: " << R.Warning
-              << "\n";
-      }
-    if (NextToReport == First) return;
-    RowEnds.erase(RowEnds.begin(), RowEnds.begin() + (NextToReport - First));
-  };
-
-  // Reading. A chunk goes to the workers when it holds about four milliseconds of work (by the
-  // workers' time a row so far; at most kMaxChunkRows rows), or as soon as the input has nothing
-  // more at once (a slow pipe's rows are made as they come). The reader stays at most Window
-  // rows ahead of the oldest row not yet reported. Once interrupted, it reads no further, and the
-  // manifest ends with the last row made before the first row left undone.
-  const long long Window = static_cast<long long>(Jobs * 3 + 2) * kMaxChunkRows;
-  long long Row = 0;
-  TChunk Chunk;
-  auto ChunkRows = [&] {
-    const long long Done = Work.Rows.load();
-    if (Done < Jobs) return std::size_t{1}; // no measure yet: one row each to begin with
-    const double PerRow = static_cast<double>(Work.Nanoseconds.load()) / static_cast<double>(Done);
-    return std::clamp(static_cast<std::size_t>(kChunkNanoseconds / std::max(PerRow, 1.0)),
-                      std::size_t{1}, kMaxChunkRows);
-  };
-  auto Send = [&] {
-    if (Chunk.empty()) return;
-    Queue.Push(std::move(Chunk));
-    Chunk = TChunk();
-    Chunk.reserve(kMaxChunkRows);
-  };
-  Input.SetIdle([&] {
-    Send();
-    Report(std::chrono::milliseconds(0));
-  });
-  TCsvRecord Record;
-  std::string CsvError;
-  while (!Stopped()) {
-    const TCsvStatus Status = Reader.Next(Record, CsvError);
-    if (Status == TCsvStatus::End) break;
-    ++Row;
-    RowEnds.push_back(Reader.BytesRead());
-    Counters.InputBytesRead.store(Reader.BytesRead() - RowsStart);
-    Counters.RowsRead.store(Row);
-    if (Status == TCsvStatus::Error)
-      Chunk.push_back(TJob{Row, Record.Line, {}, CsvError});
-    else
-      Chunk.push_back(TJob{Row, Record.Line, std::move(Record.Fields), {}});
-    if (Chunk.size() >= ChunkRows()) Send();
-    Report(std::chrono::milliseconds(0));
-    while (Row - NextToReport >= Window) {
-      Send();
-      Report(std::chrono::milliseconds(50));
-    }
-  }
-  Input.SetIdle({});
-  Send();
+  TReporter Reporter(Options, *Sink, Manifest, Results, Counters, RowsStart, Err);
+  const long long Row =
+      ReadIntoChunks(Input, RowsStart, Jobs, Queue, Work, Reporter, Counters, Options);
   const bool ReadFailed = Input.Failed();
   Queue.Close();
-  while (NextToReport <= Row)
-    Report(std::chrono::milliseconds(50));
+  while (Reporter.Next() <= Row)
+    Reporter.Report(std::chrono::milliseconds(50));
   for (std::thread& W : Workers)
     W.join();
 
-  Result.Made = Made;
-  Result.Failed = Failed;
+  Result.Made = Reporter.Made();
+  Result.Failed = Reporter.Failed();
   Result.Read = Row;
-  Result.Outcome = FinishBatch(TBatchEnd{Made, Failed, Row, Stopped(), ReadFailed}, Options, *Sink,
-                               Manifest, Err);
+  const bool Stopped = Options.Stop && Options.Stop->load() != 0;
+  Result.Outcome = FinishBatch(TBatchEnd{Result.Made, Result.Failed, Row, Stopped, ReadFailed},
+                               Options, *Sink, Manifest, Err);
   return Result;
 }
