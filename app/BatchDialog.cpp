@@ -119,8 +119,8 @@ TBatchDialog::~TBatchDialog() {
   SaveSettings();
 }
 
-void TBatchDialog::BuildControls() {
-  // ---- the rows ----
+// The rows: the source, the first rows, the columns the batch does not know, the kind.
+QGroupBox* TBatchDialog::BuildRowsBox() {
   auto* RowsBox = new QGroupBox(tr("Rows"));
   SourceLabel = new QLabel;
   SourceLabel->setWordWrap(true);
@@ -161,8 +161,11 @@ void TBatchDialog::BuildControls() {
   RowsLayout->addWidget(PreviewTable, 1);
   RowsLayout->addWidget(MappingBox);
   RowsLayout->addLayout(KindRow);
+  return RowsBox;
+}
 
-  // ---- where the codes go ----
+// Where the codes go: folder, archive or sheets, the format, the place.
+QGroupBox* TBatchDialog::BuildOutputBox() {
   auto* OutBox = new QGroupBox(tr("Output"));
   OutputList = new QComboBox;
   OutputList->addItems({tr("Files in a folder"), tr("One ZIP archive"), tr("Label sheets (PDF)")});
@@ -183,8 +186,11 @@ void TBatchDialog::BuildControls() {
   OutForm->addRow(Buddy(tr("&Write:"), OutputList), OutputList);
   OutForm->addRow(Buddy(tr("&Format:"), FormatList), FormatList);
   OutForm->addRow(Buddy(tr("&Save to:"), OutEdit), OutRow);
+  return OutBox;
+}
 
-  // ---- label sheets ----
+// The label sheets: paper, cells, margins, captions and the first page.
+void TBatchDialog::BuildSheetBox() {
   SheetBox = new QGroupBox(tr("Label sheets"));
   PaperList = new QComboBox;
   PaperList->addItems({QStringLiteral("A4"), tr("Letter")});
@@ -223,8 +229,10 @@ void TBatchDialog::BuildControls() {
   auto* SheetLayout = new QHBoxLayout(SheetBox);
   SheetLayout->addLayout(SheetForm);
   SheetLayout->addWidget(SheetPreview);
+}
 
-  // ---- the run ----
+// The run: progress, summary and the buttons, these in a row.
+QHBoxLayout* TBatchDialog::BuildRunControls() {
   ProgressBar = new QProgressBar;
   ProgressBar->setAccessibleName(tr("Progress"));
   ProgressBar->setToolTip(tr("The rows made of all"));
@@ -251,6 +259,14 @@ void TBatchDialog::BuildControls() {
   Buttons->addWidget(OpenResultBtn);
   Buttons->addStretch();
   Buttons->addWidget(CloseBtn);
+  return Buttons;
+}
+
+void TBatchDialog::BuildControls() {
+  QGroupBox* const RowsBox = BuildRowsBox();
+  QGroupBox* const OutBox = BuildOutputBox();
+  BuildSheetBox();
+  QHBoxLayout* const Buttons = BuildRunControls();
 
   auto* Right = new QVBoxLayout;
   Right->addWidget(OutBox);
