@@ -181,7 +181,8 @@ TBatchPreview PreviewBatch(const TBatchOptions& Options, std::size_t MaxRows) {
   std::ostringstream Why;
   TBatchOptions Quiet = Options;
   Quiet.Program.clear();
-  TBatchInput Input(Quiet, Why);
+  TRefusal Refuse("", Why);
+  TBatchInput Input(Quiet, Refuse);
   if (!Input.Ok()) {
     Preview.Error = Why.str();
     if (!Preview.Error.empty() && Preview.Error.back() == '\n') Preview.Error.pop_back();
@@ -211,7 +212,7 @@ TBatchPreview PreviewBatch(const TBatchOptions& Options, std::size_t MaxRows) {
 TSheetCodes SheetCodesOf(const TBatchOptions& Options, std::size_t MaxCodes) {
   // The rows made as the sheet sink's workers make them, by a sink that keeps nothing.
   struct TGrids final : TBatchSink {
-    bool Open(TManifest&, std::ostream&) override { return true; }
+    bool Open(TManifest&, TRefusal&) override { return true; }
     bool WantsGrid() const override { return true; }
     void TakeOnWorker(TRowOutput&) override {}
     bool Finish(TManifest&, std::string&) override { return true; }
@@ -228,9 +229,10 @@ TSheetCodes SheetCodesOf(const TBatchOptions& Options, std::size_t MaxCodes) {
       Out.Error.pop_back();
     return Out;
   };
-  TBatchInput Input(Sheet, Why);
+  TRefusal Refuse("", Why);
+  TBatchInput Input(Sheet, Refuse);
   if (!Input.Ok()) return Refused();
-  const std::optional<TColumns> Columns = ReadColumns(Input.Reader(), Sheet, Why);
+  const std::optional<TColumns> Columns = ReadColumns(Input.Reader(), Sheet, Refuse);
   if (!Columns) return Refused();
   TLogoCache Logos(Sheet.InputText ? std::string("-") : Sheet.Input, Sheet.LogoFolder);
   TCsvRecord Record;
@@ -260,10 +262,16 @@ TBatchResult RunBatch(const TBatchOptions& Options, std::ostream& Err) {
     ~TFinished() { Counters.Finished.store(true); }
   } Finished{Counters};
 
-  TBatchInput Input(Options, Err);
-  if (!Input.Ok()) return Result;
-  const std::optional<TColumns> Header = ReadColumns(Input.Reader(), Options, Err);
-  if (!Header) return Result;
+  TRefusal Refuse(Me, Err);
+  const auto Refused = [&] {
+    Result.Refusal = Refuse.Why();
+    Result.Refused = Refuse.Which();
+    return Result;
+  };
+  TBatchInput Input(Options, Refuse);
+  if (!Input.Ok()) return Refused();
+  const std::optional<TColumns> Header = ReadColumns(Input.Reader(), Options, Refuse);
+  if (!Header) return Refused();
   const TColumns& Columns = *Header;
   const std::uint64_t RowsStart = Input.Reader().BytesRead(); // where the first row begins
   const std::uint64_t TotalBytes = Input.TotalBytes();
@@ -272,7 +280,7 @@ TBatchResult RunBatch(const TBatchOptions& Options, std::ostream& Err) {
   // The output (a folder is held against a second batch and cleared of what a killed one left).
   const std::unique_ptr<TBatchSink> Sink = SinkFor(Options, Columns);
   TManifest Manifest;
-  if (!Sink->Open(Manifest, Err)) return Result;
+  if (!Sink->Open(Manifest, Refuse)) return Refused();
   Result.Output = Options.OutFolder;
   Result.Manifest = Sink->ManifestPlace();
   if (!Options.Picture.Verify) {

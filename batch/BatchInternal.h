@@ -123,15 +123,21 @@ public:
       : FFolder(!LogoFolder.empty() ? LogoFolder
                 : Input == "-"      ? std::filesystem::path(".")
                                     : std::filesystem::path(Input).parent_path()),
-        FRefusal(LogoFolder.empty() ? "no readable file of that name in the CSV file's folder"
-                                    : "no readable file of that name in --logo-dir") {
+        FRefusal(LogoFolder.empty()
+                     ? Say(QT_TRANSLATE_NOOP(
+                           "Messages", "no readable file of that name in the CSV file's folder"))
+                     : Say(QT_TRANSLATE_NOOP("Messages",
+                                             "no readable file of that name in --logo-dir"))),
+        FOwnFolder(!LogoFolder.empty()) {
     if (FFolder.empty()) FFolder = ".";
     std::error_code Ec;
     FRoot = std::filesystem::canonical(FFolder, Ec);
   }
-  TLogoLoad Load(const std::string& Name) {
+  // Outside is set when Name is refused for where it leads.
+  TLogoLoad Load(const std::string& Name, bool& Outside) {
     const std::optional<std::filesystem::path> Path = Inside(Name);
-    if (!Path) return TLogoLoad{nullptr, PlainUtf8(FRefusal)};
+    Outside = !Path;
+    if (!Path) return TLogoLoad{nullptr, FRefusal};
     const std::string Key = Path->string();
     {
       const std::lock_guard Guard(FLock);
@@ -143,6 +149,9 @@ public:
     FLogos.emplace(Key, Load);
     return Load;
   }
+
+  // Whether the logos come from a folder of their own (--logo-dir) rather than the CSV file's.
+  bool OwnFolder() const { return FOwnFolder; }
 
 private:
   // The file Name leads to, when it is a readable file inside the folder.
@@ -164,29 +173,30 @@ private:
   static constexpr std::size_t kKept = 16;
   std::filesystem::path FFolder;
   std::filesystem::path FRoot; // the folder, its links resolved (empty: it does not exist)
-  std::string FRefusal;
+  TMessage FRefusal;
+  bool FOwnFolder;
   std::mutex FLock;
   std::map<std::string, TLogoLoad> FLogos;
 };
 
 // A row's result before it is made: no file yet, and with --verify not verified.
 TRowResult RowResult(long long Row, long long Line, const TBatchOptions& Options,
-                     std::string Error = {});
+                     TMessage Error = {});
 
 // The header row: kind, file and field names, every unknown name named at once. Empty, after
-// saying why on Err, when the batch cannot start.
+// saying why by Refuse, when the batch cannot start.
 std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Options,
-                                    std::ostream& Err);
+                                    TRefusal& Refuse);
 
 // Makes one row: its kind, its fields, its file name, the picture, and hands it to the sink.
 TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions& Options,
                    TBatchSink& Sink, TLogoCache& Logos);
 
 // The input the options name, opened for the reader: the text held in memory, or the file (or
-// standard input) read as it arrives. Not Ok, after saying why on Err, when it cannot be read.
+// standard input) read as it arrives. Not Ok, after saying why by Refuse, when it cannot be read.
 class TBatchInput {
 public:
-  TBatchInput(const TBatchOptions& Options, std::ostream& Err);
+  TBatchInput(const TBatchOptions& Options, TRefusal& Refuse);
   bool Ok() const { return FReader.has_value(); }
   TCsvReader& Reader() { return *FReader; }
   bool Failed() const { return FFile && FFile->Failed(); }

@@ -52,12 +52,15 @@ std::optional<TKind> RowKind(const TJob& Job, const TColumns& Columns, const TBa
     R.Kind = Name;
     Kind = KindFromName(Name);
     if (!Kind) {
-      R.Error = "unknown kind " + Quoted(Name) + " (" + KindNames() + ")";
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "unknown kind %1 (%2)"),
+                 {PlainUtf8(Quoted(Name)), PlainUtf8(KindNames())}));
       return std::nullopt;
     }
   }
   if (!Kind) {
-    R.Error = "no kind (the kind column is empty and --kind was not given)";
+    R.Fail(Say(QT_TRANSLATE_NOOP("Messages",
+                                 "no kind (the kind column is empty and --kind was not given)")),
+           TRowFailure::NoKind);
     return std::nullopt;
   }
   R.Kind = std::string(KindName(*Kind));
@@ -77,8 +80,9 @@ std::optional<TOutputFormat> RowFile(const TJob& Job, const TColumns& Columns,
   }
   const std::string& Name = Job.Fields[static_cast<std::size_t>(Columns.File)];
   R.File = Name;
-  if (const std::string Why = CheckFileName(Name); !Why.empty()) {
-    R.Error = Why;
+  if (TFileNameCheck Check = CheckFileNameOf(Name); Check.Why) {
+    R.Fail(std::move(Check.Why),
+           Check.LeavesFolder ? TRowFailure::FileNameLeaves : TRowFailure::Other);
     return std::nullopt;
   }
   if (const std::optional<TOutputFormat> Named = FormatOfPath(Name))
@@ -86,7 +90,7 @@ std::optional<TOutputFormat> RowFile(const TJob& Job, const TColumns& Columns,
   else
     R.File += FormatExtension(Format);
   if (R.File.size() > 255) {
-    R.Error = "file name longer than 255 bytes";
+    R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "file name longer than 255 bytes")));
     return std::nullopt;
   }
   return Format;
@@ -101,7 +105,9 @@ bool ApplyRowEncoding(const TJob& Job, const TColumns& Columns, TPictureRequest&
   if (Cell.empty()) return true;
   const std::optional<TQRCodeEncoding> Encoding = ParseEncoding(Cell);
   if (!Encoding) {
-    R.Error = "unknown encoding " + Quoted(Cell) + " (see --encoding)";
+    R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "unknown encoding %1 (see --encoding)"),
+               {PlainUtf8(Quoted(Cell))}),
+           TRowFailure::UnknownEncoding);
     return false;
   }
   Request.Encoding = *Encoding;
@@ -116,7 +122,9 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
         !Cell.empty()) {
       const std::optional<TQRCodeECLevel> Level = ParseECLevel(Cell);
       if (!Level) {
-        R.Error = "unknown error-correction level " + Quoted(Cell) + " (L, M, Q or H)";
+        R.Fail(
+            Say(QT_TRANSLATE_NOOP("Messages", "unknown error-correction level %1 (L, M, Q or H)"),
+                {PlainUtf8(Quoted(Cell))}));
         return false;
       }
       Request.ECLevel = *Level;
@@ -127,7 +135,8 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
         !Cell.empty()) {
       const std::optional<bool> Boost = ParseSwitch(Cell);
       if (!Boost) {
-        R.Error = "boost " + Quoted(Cell) + " is neither yes nor no";
+        R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "boost %1 is neither yes nor no"),
+                   {PlainUtf8(Quoted(Cell))}));
         return false;
       }
       Request.Boost = *Boost;
@@ -137,25 +146,54 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
   for (std::size_t I = 0; I < std::size(kDesignColumns); ++I)
     if (Columns.Design[I] >= 0)
       Design.*kDesignColumns[I].second = Job.Fields[static_cast<std::size_t>(Columns.Design[I])];
-  R.Error = ApplyDesign(
-      Design, "", [&Logos](const std::string& Name) { return Logos.Load(Name); }, Request.Style);
-  return R.Error.empty();
+  bool Outside = false; // a logo refused for where it leads
+  TMessage Why = ApplyDesign(
+      Design, "", [&Logos, &Outside](const std::string& Name) { return Logos.Load(Name, Outside); },
+      Request.Style);
+  if (!Why) return true;
+  R.Fail(std::move(Why),
+         Outside && Logos.OwnFolder() ? TRowFailure::LogoNotInFolder : TRowFailure::Other);
+  return false;
+}
+
+// Whether the header's columns let the batch start: no unknown column, the caption column there
+// when one is named, a kind column or a kind for all rows; false after saying why by Refuse.
+bool ColumnsComplete(const TColumns& Columns, const std::vector<std::string>& Unknown,
+                     const TBatchOptions& Options, TRefusal& Refuse) {
+  const TMessage Input = PlainUtf8(Options.Input);
+  if (!Unknown.empty()) {
+    std::string Names;
+    for (std::size_t I = 0; I < Unknown.size(); ++I)
+      Names += (I ? ", " : "") + Unknown[I];
+    return Refuse(Say(Unknown.size() > 1 ? QT_TRANSLATE_NOOP("Messages", "%1: unknown columns %2%3")
+                                         : QT_TRANSLATE_NOOP("Messages", "%1: unknown column %2%3"),
+                      {Input, PlainUtf8(Names), PlainUtf8(Options.ColumnHelp)}));
+  }
+  if (!Options.Caption.empty() && Columns.Caption < 0)
+    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: no column %2 for --caption"),
+                      {Input, PlainUtf8(Quoted(Options.Caption))}),
+                  TBatchRefusal::NoCaptionColumn);
+  if (Columns.Kind < 0 && !Options.Kind)
+    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: no kind column and no --kind"), {Input}),
+                  TBatchRefusal::NoKindColumn);
+  return true;
 }
 
 // The input: the CSV file, or standard input for "-", as a file descriptor (-1, after saying why
-// on Err, when it cannot be read); its size in TotalBytes when it has one.
-int OpenInput(const TBatchOptions& Options, std::uint64_t& TotalBytes, std::ostream& Err) {
+// by Refuse, when it cannot be read); its size in TotalBytes when it has one.
+int OpenInput(const TBatchOptions& Options, std::uint64_t& TotalBytes, TRefusal& Refuse) {
   TotalBytes = 0;
   if (Options.Input == "-") return STDIN_FILENO;
   std::error_code Ec;
   if (std::filesystem::is_directory(Options.Input, Ec)) {
-    Err << Options.Program << Options.Input << ": is a folder\n";
+    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: is a folder"), {PlainUtf8(Options.Input)}));
     return -1;
   }
   const int Fd = ::open(Options.Input.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) {
-    Err << Options.Program << "cannot open " << Options.Input << ": " << std::strerror(errno)
-        << "\n";
+    const std::string Why = std::strerror(errno);
+    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot open %1: %2"),
+               {PlainUtf8(Options.Input), PlainUtf8(Why)}));
     return -1;
   }
   if (std::filesystem::is_regular_file(Options.Input, Ec))
@@ -176,28 +214,28 @@ const std::pair<std::string_view, std::string TDesignText::*> kDesignColumns[5] 
     {"finder-color", &TDesignText::FinderColor},
 };
 
-TRowResult RowResult(long long Row, long long Line, const TBatchOptions& Options,
-                     std::string Error) {
+TRowResult RowResult(long long Row, long long Line, const TBatchOptions& Options, TMessage Error) {
   TRowResult R;
   R.Row = Row;
   R.Line = Line;
   if (Options.Picture.Verify) R.Verified = "no";
-  R.Error = std::move(Error);
+  if (Error) R.Fail(std::move(Error));
   return R;
 }
 
 std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Options,
-                                    std::ostream& Err) {
-  const std::string& Me = Options.Program;
+                                    TRefusal& Refuse) {
+  const TMessage Input = PlainUtf8(Options.Input);
   TCsvRecord Record;
   std::string CsvError;
   const TCsvStatus HeaderStatus = Reader.Next(Record, CsvError);
   if (HeaderStatus == TCsvStatus::End) {
-    Err << Me << Options.Input << ": no header row\n";
+    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: no header row"), {Input}));
     return std::nullopt;
   }
   if (HeaderStatus == TCsvStatus::Error) {
-    Err << Me << Options.Input << ": header (line " << Record.Line << "): " << CsvError << "\n";
+    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: header (line %2): %3"),
+               {Input, PlainUtf8(std::to_string(Record.Line)), PlainUtf8(CsvError)}));
     return std::nullopt;
   }
 
@@ -217,15 +255,17 @@ std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Opt
                 : BatchColumnName(Mapped != Options.Columns.end() ? Mapped->second : Name)
                       .value_or(std::string_view());
     if (Mapped != Options.Columns.end() && !Ignored && Known.empty()) {
-      Err << Me << Options.Input << ": column " << Quoted(Name) << " is mapped to "
-          << Quoted(Mapped->second) << ", which is no column of a batch\n";
+      Refuse(Say(QT_TRANSLATE_NOOP("Messages",
+                                   "%1: column %2 is mapped to %3, which is no column of a batch"),
+                 {Input, PlainUtf8(Quoted(Name)), PlainUtf8(Quoted(Mapped->second))}));
       return std::nullopt;
     }
     const bool Captions = !Options.Caption.empty() && EqualIgnoringAsciiCase(Name, Options.Caption);
     if (Captions) Columns.Caption = static_cast<int>(I);
     if (Ignored) continue;
     if (!Seen.insert(Known.empty() ? Name : std::string(Known)).second) {
-      Err << Me << Options.Input << ": column " << Quoted(Name) << " appears twice\n";
+      Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: column %2 appears twice"),
+                 {Input, PlainUtf8(Quoted(Name))}));
       return std::nullopt;
     }
     if (Known == "kind")
@@ -248,21 +288,7 @@ std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Opt
     else if (!Captions)
       Unknown.push_back(Quoted(Name));
   }
-  if (!Unknown.empty()) {
-    Err << Me << Options.Input << ": unknown column" << (Unknown.size() > 1 ? "s " : " ");
-    for (std::size_t I = 0; I < Unknown.size(); ++I)
-      Err << (I ? ", " : "") << Unknown[I];
-    Err << Options.ColumnHelp << "\n";
-    return std::nullopt;
-  }
-  if (!Options.Caption.empty() && Columns.Caption < 0) {
-    Err << Me << Options.Input << ": no column " << Quoted(Options.Caption) << " for --caption\n";
-    return std::nullopt;
-  }
-  if (Columns.Kind < 0 && !Options.Kind) {
-    Err << Me << Options.Input << ": no kind column and no --kind\n";
-    return std::nullopt;
-  }
+  if (!ColumnsComplete(Columns, Unknown, Options, Refuse)) return std::nullopt;
   Reader.SetExpectedFields(Columns.Count);
   return Columns;
 }
@@ -277,7 +303,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   for (std::size_t I = 0; I < Job.Fields.size(); ++I)
     if (std::string Nul = NulRefusal("column " + Quoted(Columns.Names[I]), Job.Fields[I]);
         !Nul.empty()) {
-      R.Error = std::move(Nul);
+      R.Fail(PlainUtf8(Nul));
       return Out;
     }
 
@@ -295,7 +321,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   }
   const TPayloadResult Payload = MakePayload(*Kind, Values);
   if (!Payload.Error.empty()) {
-    R.Error = Payload.Error;
+    R.Fail(PlainUtf8(Payload.Error));
     return Out;
   }
   R.Warning = Payload.Warning;
@@ -315,11 +341,11 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   R.Level = Picture.Level;
   R.PayloadBytes = Picture.PayloadBytes;
   if (!Picture.Error.empty()) {
-    R.Error = Picture.Error;
+    R.Fail(Picture.Why ? Picture.Why : PlainUtf8(Picture.Error));
     return Out;
   }
   if (FailedVerify(Picture)) {
-    R.Error = NotVerifiedMessage(Picture);
+    R.Fail(NotVerifiedReason(Picture));
     return Out;
   }
   if (Picture.Verdict) R.Verified = "yes";
@@ -333,12 +359,12 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   return Out;
 }
 
-TBatchInput::TBatchInput(const TBatchOptions& Options, std::ostream& Err) {
+TBatchInput::TBatchInput(const TBatchOptions& Options, TRefusal& Refuse) {
   if (Options.InputText) {
     FReader.emplace(TextSource(*Options.InputText, Options.Stop));
     FTotal = Options.InputText->size();
   } else {
-    const int Fd = OpenInput(Options, FTotal, Err);
+    const int Fd = OpenInput(Options, FTotal, Refuse);
     if (Fd < 0) return;
     FFile.emplace(Fd, Fd != STDIN_FILENO, Options.Stop);
     FReader.emplace(FFile->Source());

@@ -23,14 +23,15 @@ std::vector<std::thread> StartWorkers(int Jobs, TJobQueue& Queue, TResults& Resu
             R.Result = RowResult(Job.Row, Job.Line, Options);
             R.Result.Skipped = true;
           } else if (!Job.Error.empty()) {
-            R.Result = RowResult(Job.Row, Job.Line, Options, Job.Error);
+            R.Result = RowResult(Job.Row, Job.Line, Options, PlainUtf8(Job.Error));
           } else {
             try {
               R = MakeRow(Job, Columns, Options, Sink, Logos);
             } catch (const std::exception& E) {
               R = TRowOutput();
-              R.Result =
-                  RowResult(Job.Row, Job.Line, Options, std::string("internal error: ") + E.what());
+              R.Result = RowResult(
+                  Job.Row, Job.Line, Options,
+                  Say(QT_TRANSLATE_NOOP("Messages", "internal error: %1"), {PlainUtf8(E.what())}));
             }
           }
         }
