@@ -53,7 +53,7 @@ std::optional<TKind> RowKind(const TJob& Job, const TColumns& Columns, const TBa
     Kind = KindFromName(Name);
     if (!Kind) {
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "unknown kind %1 (%2)"),
-                 {PlainUtf8(Quoted(Name)), PlainUtf8(KindNames())}));
+                 {PlainBytes(Quoted(Name)), PlainBytes(KindNames())}));
       return std::nullopt;
     }
   }
@@ -106,7 +106,7 @@ bool ApplyRowEncoding(const TJob& Job, const TColumns& Columns, TPictureRequest&
   const std::optional<TQRCodeEncoding> Encoding = ParseEncoding(Cell);
   if (!Encoding) {
     R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "unknown encoding %1 (see --encoding)"),
-               {PlainUtf8(Quoted(Cell))}),
+               {PlainBytes(Quoted(Cell))}),
            TRowFailure::UnknownEncoding);
     return false;
   }
@@ -124,7 +124,7 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
       if (!Level) {
         R.Fail(
             Say(QT_TRANSLATE_NOOP("Messages", "unknown error-correction level %1 (L, M, Q or H)"),
-                {PlainUtf8(Quoted(Cell))}));
+                {PlainBytes(Quoted(Cell))}));
         return false;
       }
       Request.ECLevel = *Level;
@@ -136,7 +136,7 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
       const std::optional<bool> Boost = ParseSwitch(Cell);
       if (!Boost) {
         R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "boost %1 is neither yes nor no"),
-                   {PlainUtf8(Quoted(Cell))}));
+                   {PlainBytes(Quoted(Cell))}));
         return false;
       }
       Request.Boost = *Boost;
@@ -160,18 +160,18 @@ bool ApplyRowColumns(const TJob& Job, const TColumns& Columns, TLogoCache& Logos
 // when one is named, a kind column or a kind for all rows; false after saying why by Refuse.
 bool ColumnsComplete(const TColumns& Columns, const std::vector<std::string>& Unknown,
                      const TBatchOptions& Options, TRefusal& Refuse) {
-  const TMessage Input = PlainUtf8(Options.Input);
+  const TMessage Input = PlainBytes(Options.Input);
   if (!Unknown.empty()) {
     std::string Names;
     for (std::size_t I = 0; I < Unknown.size(); ++I)
       Names += (I ? ", " : "") + Unknown[I];
     return Refuse(Say(Unknown.size() > 1 ? QT_TRANSLATE_NOOP("Messages", "%1: unknown columns %2%3")
                                          : QT_TRANSLATE_NOOP("Messages", "%1: unknown column %2%3"),
-                      {Input, PlainUtf8(Names), PlainUtf8(Options.ColumnHelp)}));
+                      {Input, PlainBytes(Names), PlainBytes(Options.ColumnHelp)}));
   }
   if (!Options.Caption.empty() && Columns.Caption < 0)
     return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: no column %2 for --caption"),
-                      {Input, PlainUtf8(Quoted(Options.Caption))}),
+                      {Input, PlainBytes(Quoted(Options.Caption))}),
                   TBatchRefusal::NoCaptionColumn);
   if (Columns.Kind < 0 && !Options.Kind)
     return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: no kind column and no --kind"), {Input}),
@@ -186,14 +186,14 @@ int OpenInput(const TBatchOptions& Options, std::uint64_t& TotalBytes, TRefusal&
   if (Options.Input == "-") return STDIN_FILENO;
   std::error_code Ec;
   if (std::filesystem::is_directory(Options.Input, Ec)) {
-    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: is a folder"), {PlainUtf8(Options.Input)}));
+    Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: is a folder"), {PlainBytes(Options.Input)}));
     return -1;
   }
   const int Fd = ::open(Options.Input.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) {
     const std::string Why = std::strerror(errno);
     Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot open %1: %2"),
-               {PlainUtf8(Options.Input), PlainUtf8(Why)}));
+               {PlainBytes(Options.Input), PlainBytes(Why)}));
     return -1;
   }
   if (std::filesystem::is_regular_file(Options.Input, Ec))
@@ -225,7 +225,7 @@ TRowResult RowResult(long long Row, long long Line, const TBatchOptions& Options
 
 std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Options,
                                     TRefusal& Refuse) {
-  const TMessage Input = PlainUtf8(Options.Input);
+  const TMessage Input = PlainBytes(Options.Input);
   TCsvRecord Record;
   std::string CsvError;
   const TCsvStatus HeaderStatus = Reader.Next(Record, CsvError);
@@ -235,7 +235,7 @@ std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Opt
   }
   if (HeaderStatus == TCsvStatus::Error) {
     Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: header (line %2): %3"),
-               {Input, PlainUtf8(std::to_string(Record.Line)), PlainUtf8(CsvError)}));
+               {Input, PlainBytes(std::to_string(Record.Line)), PlainBytes(CsvError)}));
     return std::nullopt;
   }
 
@@ -257,7 +257,7 @@ std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Opt
     if (Mapped != Options.Columns.end() && !Ignored && Known.empty()) {
       Refuse(Say(QT_TRANSLATE_NOOP("Messages",
                                    "%1: column %2 is mapped to %3, which is no column of a batch"),
-                 {Input, PlainUtf8(Quoted(Name)), PlainUtf8(Quoted(Mapped->second))}));
+                 {Input, PlainBytes(Quoted(Name)), PlainBytes(Quoted(Mapped->second))}));
       return std::nullopt;
     }
     const bool Captions = !Options.Caption.empty() && EqualIgnoringAsciiCase(Name, Options.Caption);
@@ -265,7 +265,7 @@ std::optional<TColumns> ReadColumns(TCsvReader& Reader, const TBatchOptions& Opt
     if (Ignored) continue;
     if (!Seen.insert(Known.empty() ? Name : std::string(Known)).second) {
       Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1: column %2 appears twice"),
-                 {Input, PlainUtf8(Quoted(Name))}));
+                 {Input, PlainBytes(Quoted(Name))}));
       return std::nullopt;
     }
     if (Known == "kind")
@@ -303,7 +303,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   for (std::size_t I = 0; I < Job.Fields.size(); ++I)
     if (std::string Nul = NulRefusal("column " + Quoted(Columns.Names[I]), Job.Fields[I]);
         !Nul.empty()) {
-      R.Fail(PlainUtf8(Nul));
+      R.Fail(PlainBytes(Nul));
       return Out;
     }
 
@@ -321,7 +321,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   }
   const TPayloadResult Payload = MakePayload(*Kind, Values);
   if (!Payload.Error.empty()) {
-    R.Fail(PlainUtf8(Payload.Error));
+    R.Fail(PlainBytes(Payload.Error));
     return Out;
   }
   R.Warning = Payload.Warning;
@@ -341,7 +341,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   R.Level = Picture.Level;
   R.PayloadBytes = Picture.PayloadBytes;
   if (!Picture.Error.empty()) {
-    R.Fail(Picture.Why ? Picture.Why : PlainUtf8(Picture.Error));
+    R.Fail(Picture.Why ? Picture.Why : PlainBytes(Picture.Error));
     return Out;
   }
   if (FailedVerify(Picture)) {

@@ -23,7 +23,7 @@ std::vector<std::thread> StartWorkers(int Jobs, TJobQueue& Queue, TResults& Resu
             R.Result = RowResult(Job.Row, Job.Line, Options);
             R.Result.Skipped = true;
           } else if (!Job.Error.empty()) {
-            R.Result = RowResult(Job.Row, Job.Line, Options, PlainUtf8(Job.Error));
+            R.Result = RowResult(Job.Row, Job.Line, Options, PlainBytes(Job.Error));
           } else {
             try {
               R = MakeRow(Job, Columns, Options, Sink, Logos);
@@ -31,7 +31,7 @@ std::vector<std::thread> StartWorkers(int Jobs, TJobQueue& Queue, TResults& Resu
               R = TRowOutput();
               R.Result = RowResult(
                   Job.Row, Job.Line, Options,
-                  Say(QT_TRANSLATE_NOOP("Messages", "internal error: %1"), {PlainUtf8(E.what())}));
+                  Say(QT_TRANSLATE_NOOP("Messages", "internal error: %1"), {PlainBytes(E.what())}));
             }
           }
         }

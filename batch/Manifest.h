@@ -43,9 +43,10 @@ struct TRowResult {
   std::string Warning;  // reported on standard error, not in the manifest
   bool Skipped = false; // the batch was interrupted before the row was begun: not in the manifest
 
-  // Marks the row failed for Why: Reason, Error its English words, and Which reason it is.
+  // Marks the row failed for Why: Reason, Error its English words (outside bytes as they came),
+  // and Which reason it is.
   void Fail(TMessage Why, TRowFailure Which = TRowFailure::Other) {
-    Error = Why.Utf8();
+    Error = Why.Bytes();
     Reason = std::move(Why);
     Failure = Which;
   }

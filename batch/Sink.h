@@ -26,7 +26,7 @@ public:
   TRefusal(std::string Program, std::ostream& Err) : FProgram(std::move(Program)), FErr(Err) {}
   // Says Why; always false, for "return Refuse(...)".
   bool operator()(TMessage Why, TBatchRefusal Which = TBatchRefusal::Other) {
-    FErr << FProgram << Why.Utf8() << "\n";
+    FErr << FProgram << Why.Bytes() << "\n";
     FWhy = std::move(Why);
     FWhich = Which;
     return false;

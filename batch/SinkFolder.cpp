@@ -27,22 +27,22 @@ public:
     std::error_code Ec;
     std::filesystem::create_directories(Folder, Ec);
     if (!std::filesystem::is_directory(Folder)) {
-      return Refuse(
-          Say(QT_TRANSLATE_NOOP("Messages", "cannot make the folder %1: %2"),
-              {PlainUtf8(Folder.string()),
-               Ec ? PlainUtf8(Ec.message()) : Say(QT_TRANSLATE_NOOP("Messages", "not a folder"))}));
+      return Refuse(Say(
+          QT_TRANSLATE_NOOP("Messages", "cannot make the folder %1: %2"),
+          {PlainBytes(Folder.string()),
+           Ec ? PlainBytes(Ec.message()) : Say(QT_TRANSLATE_NOOP("Messages", "not a folder"))}));
     }
     if (!FOptions.Force && std::filesystem::exists(Folder / "manifest.csv", Ec)) {
       return Refuse(
           Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it and the codes)"),
-              {PlainUtf8((Folder / "manifest.csv").string())}),
+              {PlainBytes((Folder / "manifest.csv").string())}),
           TBatchRefusal::OutputExists);
     }
     FLockFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FLockFd >= 0 && ::flock(FLockFd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
         return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "another batch is writing into %1"),
-                          {PlainUtf8(Folder.string())}));
+                          {PlainBytes(Folder.string())}));
       }
       ::close(std::exchange(FLockFd, -1)); // no locks here: nothing is known to be stale
     }
@@ -54,7 +54,7 @@ public:
     std::string Error = FFiles->Error();
     if (!FFiles->Ok() || !Manifest.Open(*FFiles, Error)) {
       return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write in %1: %2"),
-                        {PlainUtf8(Folder.string()), PlainUtf8(Error)}));
+                        {PlainBytes(Folder.string()), PlainBytes(Error)}));
     }
     return true;
   }
@@ -67,11 +67,11 @@ public:
     const TWriteResult Written = FFiles->Write(R.File, Row.Picture.Bytes, How);
     if (!Written.Ok && Written.Exists)
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it)"),
-                 {PlainUtf8(R.File)}),
+                 {PlainBytes(R.File)}),
              TRowFailure::FileExists);
     else if (!Written.Ok)
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
-                 {PlainUtf8(R.File), PlainUtf8(Written.Error)}));
+                 {PlainBytes(R.File), PlainBytes(Written.Error)}));
     Row.Picture.Bytes = std::string(); // kept no longer than needed
   }
 
@@ -122,11 +122,11 @@ bool OpenSingleFile(const TSinkOptions& Options, std::initializer_list<std::file
   for (const std::filesystem::path& Path : Taken)
     if (!Options.Force && std::filesystem::exists(Path, Ec)) {
       return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it)"),
-                        {PlainUtf8(Path.string())}),
+                        {PlainBytes(Path.string())}),
                     TBatchRefusal::OutputExists);
     }
   if (std::filesystem::is_directory(Options.Out, Ec)) {
-    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1 is a folder"), {PlainUtf8(Out)}));
+    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1 is a folder"), {PlainBytes(Out)}));
   }
   Files = std::make_unique<TFolderFiles>(
       Options.Out.has_parent_path() ? Options.Out.parent_path() : std::filesystem::path("."));
@@ -136,7 +136,7 @@ bool OpenSingleFile(const TSinkOptions& Options, std::initializer_list<std::file
   if (Files->Ok() && !File.Valid()) Error = Made.Error;
   if (!Files->Ok() || !File.Valid() || !Manifest.Open(*Files, Error)) {
     return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
-                      {PlainUtf8(Out), PlainUtf8(Error)}));
+                      {PlainBytes(Out), PlainBytes(Error)}));
   }
   return true;
 }

@@ -32,7 +32,7 @@ public:
       return false;
     if (!FDevice.open(FPdf.Fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
       return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
-                        {PlainUtf8(Out), PlainUtf8(FDevice.errorString().toStdString())}));
+                        {PlainBytes(Out), PlainBytes(FDevice.errorString().toStdString())}));
     }
     FWriter = std::make_unique<QPdfWriter>(&FDevice);
     FWriter->setCreator(QStringLiteral("Marbeck"));
@@ -46,10 +46,10 @@ public:
           QT_TRANSLATE_NOOP("Messages",
                             "the cells of a %1x%2 grid with these margins and gaps are smaller "
                             "than 5 mm"),
-          {PlainUtf8(std::to_string(FLayout.Columns)), PlainUtf8(std::to_string(FLayout.Rows))}));
+          {PlainBytes(std::to_string(FLayout.Columns)), PlainBytes(std::to_string(FLayout.Rows))}));
     }
     if (!FPainter.begin(FWriter.get())) {
-      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1"), {PlainUtf8(Out)}));
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1"), {PlainBytes(Out)}));
     }
     return true;
   }

@@ -146,7 +146,7 @@ public:
       const std::string Why = zip_error_strerror(&E);
       zip_error_fini(&E);
       return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
-                        {PlainUtf8(Out), PlainUtf8(Why)}));
+                        {PlainBytes(Out), PlainBytes(Why)}));
     }
     FTime = std::time(nullptr);
     return true;
@@ -175,19 +175,19 @@ public:
     TRowResult& R = Row.Result;
     if (!Row.Kept) {
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "internal error: %1 was not packed"),
-                 {PlainUtf8(R.File)}));
+                 {PlainBytes(R.File)}));
       return;
     }
     TPackedEntry& Packed = static_cast<TPackedEntry&>(*Row.Kept);
     if (zip_name_locate(FArchive, R.File.c_str(), ZIP_FL_ENC_UTF_8) >= 0) {
       R.Fail(
-          Say(QT_TRANSLATE_NOOP("Messages", "%1 is in the archive already"), {PlainUtf8(R.File)}));
+          Say(QT_TRANSLATE_NOOP("Messages", "%1 is in the archive already"), {PlainBytes(R.File)}));
       return;
     }
     if (!WriteAt(FSpool.Fd(), Packed.Stored, FSpoolSize)) {
       const std::string Why = std::strerror(errno);
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
-                 {PlainUtf8(R.File), PlainUtf8(Why)}));
+                 {PlainBytes(R.File), PlainBytes(Why)}));
       return;
     }
     TSpooled& E = FEntries.emplace_back();
@@ -203,7 +203,7 @@ public:
     Packed.Stored = std::string();
     if (!Add(R.File, E, E.Deflated ? ZIP_CM_DEFAULT : ZIP_CM_STORE))
       R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot add %1 to the archive: %2"),
-                 {PlainUtf8(R.File), PlainUtf8(zip_strerror(FArchive))}));
+                 {PlainBytes(R.File), PlainBytes(zip_strerror(FArchive))}));
   }
 
   bool Finish(TManifest& Manifest, std::string& Error) override {

@@ -102,7 +102,7 @@ bool BuildRequest(const TStyleText& S, TPictureRequest& R, std::ostream& Err) {
       ApplyDesign(
           Design, "--",
           [](const std::string& Path) { return LoadLogo(QString::fromStdString(Path)); }, R.Style)
-          .Utf8();
+          .Bytes();
   if (!Error.empty()) {
     Err << kMe << Error << "\n";
     return false;

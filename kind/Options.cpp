@@ -99,26 +99,26 @@ std::optional<TFinderShape> ParseFinderShape(std::string_view Text) {
 TMessage ApplyDesign(const TDesignText& Text, std::string_view Prefix,
                      const std::function<TLogoLoad(const std::string&)>& ReadLogo,
                      TCodeStyle& Style) {
-  const TMessage Named = PlainUtf8(std::string(Prefix));
+  const TMessage Named = PlainBytes(std::string(Prefix));
   if (!Text.Shape.empty()) {
     const std::optional<TModuleShape> Shape = ParseShape(Text.Shape);
     if (!Shape)
       return Say(QT_TRANSLATE_NOOP("Messages", "%1shape: \"%2\" (square, dots or rounded)"),
-                 {Named, PlainUtf8(Text.Shape)});
+                 {Named, PlainBytes(Text.Shape)});
     Style.Shape = *Shape;
   }
   if (!Text.FinderShape.empty()) {
     const std::optional<TFinderShape> Shape = ParseFinderShape(Text.FinderShape);
     if (!Shape)
       return Say(QT_TRANSLATE_NOOP("Messages", "%1finder-shape: \"%2\" (square or rounded)"),
-                 {Named, PlainUtf8(Text.FinderShape)});
+                 {Named, PlainBytes(Text.FinderShape)});
     Style.FinderShape = *Shape;
   }
   if (!Text.FinderColor.empty()) {
     std::string Error;
     const std::optional<QRgb> Colour = ParseColor(Text.FinderColor, Error);
     if (!Colour)
-      return Say(QT_TRANSLATE_NOOP("Messages", "%1finder-color: %2"), {Named, PlainUtf8(Error)});
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1finder-color: %2"), {Named, PlainBytes(Error)});
     Style.FinderColor = *Colour;
   }
   if (!Text.LogoSize.empty()) {
@@ -128,14 +128,14 @@ TMessage ApplyDesign(const TDesignText& Text, std::string_view Prefix,
     if (Failure != std::errc() || Stop != End || Percent < kMinLogoPercent ||
         Percent > kMaxLogoPercent)
       return Say(QT_TRANSLATE_NOOP("Messages", "%1logo-size: \"%2\" (a whole number from 5 to 30)"),
-                 {Named, PlainUtf8(Text.LogoSize)});
+                 {Named, PlainBytes(Text.LogoSize)});
     Style.LogoPercent = Percent;
   }
   if (!Text.Logo.empty()) {
     const TLogoLoad Load = ReadLogo(Text.Logo);
     if (!Load.Logo)
       return Say(QT_TRANSLATE_NOOP("Messages", "%1logo: cannot use %2: %3"),
-                 {Named, PlainUtf8(Text.Logo), Load.Error});
+                 {Named, PlainBytes(Text.Logo), Load.Error});
     Style.Logo = Load.Logo;
   }
   return {};
@@ -145,7 +145,7 @@ TFileNameCheck CheckFileNameOf(std::string_view Name) {
   const auto Refused = [](const char* Template, std::vector<TMessage> Args = {}) {
     return TFileNameCheck{Say(Template, std::move(Args)), false};
   };
-  const TMessage Shown = PlainUtf8(std::string(Name));
+  const TMessage Shown = PlainBytes(std::string(Name));
   if (Name.empty()) return Refused(QT_TRANSLATE_NOOP("Messages", "empty file name"));
   if (Name == "." || Name == "..")
     return Refused(QT_TRANSLATE_NOOP("Messages", "file name \"%1\" is a folder"), {Shown});
@@ -155,7 +155,7 @@ TFileNameCheck CheckFileNameOf(std::string_view Name) {
       return TFileNameCheck{
           Say(QT_TRANSLATE_NOOP("Messages",
                                 "file name \"%1\" holds a \"%2\"; it must name a file in --out"),
-              {Shown, PlainUtf8(std::string(Separator))}),
+              {Shown, PlainBytes(std::string(Separator))}),
           true};
   if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
     return TFileNameCheck{
@@ -172,12 +172,12 @@ TFileNameCheck CheckFileNameOf(std::string_view Name) {
     return Refused(QT_TRANSLATE_NOOP("Messages", "file name longer than 255 bytes"));
   if (Name[0] == '.' || Name[0] == '-')
     return Refused(QT_TRANSLATE_NOOP("Messages", "file name \"%1\" starts with \"%2\""),
-                   {Shown, PlainUtf8(std::string(Name.substr(0, 1)))});
+                   {Shown, PlainBytes(std::string(Name.substr(0, 1)))});
   if (EqualIgnoringAsciiCase(Name, "manifest.csv"))
     return Refused(QT_TRANSLATE_NOOP("Messages", "manifest.csv is the batch's own report"));
   return {};
 }
 
 std::string CheckFileName(std::string_view Name) {
-  return CheckFileNameOf(Name).Why.Utf8();
+  return CheckFileNameOf(Name).Why.Bytes();
 }
