@@ -363,7 +363,7 @@ TEST(BatchEngine, ReasonsAreMessagesAndTheEnglishWordsKeepTheCellsBytes) {
     EXPECT_EQ(Rows[I].Failure, Expected[I].Failure) << I;
     EXPECT_EQ(Rows[I].Error.rfind(Expected[I].Error, 0), 0u) << I << ": " << Rows[I].Error;
     EXPECT_EQ(Rows[I].Reason.Empty(), Expected[I].Error.empty()) << I;
-    if (Rows[I].Reason) EXPECT_EQ(Rows[I].Reason.Bytes(), Rows[I].Error) << I;
+    EXPECT_EQ(Rows[I].Reason.Bytes(), Rows[I].Error) << I;
   }
   // The window's words of an unknown encoding take the cell from the message.
   ASSERT_FALSE(Rows[2].Reason.Args.empty());
