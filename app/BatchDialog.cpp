@@ -89,6 +89,56 @@ long long CountRows(std::istream& Input, char Separator) {
   return std::max(0LL, Count);
 }
 
+// Message's argument Index in the window's language ("" when it has none).
+QString Argument(const TMessage& Message, std::size_t Index) {
+  return Index < Message.Args.size() ? Translated(Message.Args[Index]) : QString();
+}
+
+// A failed row's reason in the window's language: the engine's message translated, or, where its
+// English words name an option of the command line, words of the window's own.
+QString RowReason(const TRowResult& Row) {
+  switch (Row.Failure) {
+  case TRowFailure::None:
+  case TRowFailure::Other:
+    return Row.Reason ? Translated(Row.Reason) : Q(Row.Error);
+  case TRowFailure::NoKind:
+    return TBatchDialog::tr("no kind: the kind column is empty");
+  case TRowFailure::UnknownEncoding:
+    return TBatchDialog::tr("unknown encoding %1 in the encoding column")
+        .arg(Argument(Row.Reason, 0));
+  case TRowFailure::FileNameLeaves:
+    return TBatchDialog::tr("file name \"%1\" names a folder or a drive; the file column names "
+                            "files only")
+        .arg(Q(Row.File));
+  case TRowFailure::FileExists:
+    return TBatchDialog::tr("%1 exists already").arg(Q(Row.File));
+  case TRowFailure::LogoNotInFolder:
+    return TBatchDialog::tr("logo: cannot use %1: no readable file of that name in your home "
+                            "folder, where the logos of pasted cells are taken from")
+        .arg(Argument(Row.Reason, 1));
+  }
+  return Q(Row.Error);
+}
+
+// Why a run could not start, likewise; Err is what the engine wrote (for a start it never said).
+QString RefusalReason(const TBatchResult& Result, const std::string& Err) {
+  switch (Result.Refused) {
+  case TBatchRefusal::None:
+    return Q(Err).trimmed();
+  case TBatchRefusal::Other:
+    return Translated(Result.Refusal);
+  case TBatchRefusal::NoKindColumn:
+    return TBatchDialog::tr("%1: no kind column, and no kind chosen")
+        .arg(Argument(Result.Refusal, 0));
+  case TBatchRefusal::NoCaptionColumn:
+    return TBatchDialog::tr("%1: no column %2 for the captions")
+        .arg(Argument(Result.Refusal, 0), Argument(Result.Refusal, 1));
+  case TBatchRefusal::OutputExists:
+    return TBatchDialog::tr("%1 exists already").arg(Argument(Result.Refusal, 0));
+  }
+  return Q(Err).trimmed();
+}
+
 QString MinutesSeconds(double Seconds) {
   const int S = static_cast<int>(std::max(0.0, Seconds) + 0.5);
   return QStringLiteral("%1:%2").arg(S / 60).arg(S % 60, 2, 10, QLatin1Char('0'));
@@ -119,8 +169,8 @@ TBatchDialog::~TBatchDialog() {
   SaveSettings();
 }
 
-void TBatchDialog::BuildControls() {
-  // ---- the rows ----
+// The rows: the source, the first rows, the columns the batch does not know, the kind.
+QGroupBox* TBatchDialog::BuildRowsBox() {
   auto* RowsBox = new QGroupBox(tr("Rows"));
   SourceLabel = new QLabel;
   SourceLabel->setWordWrap(true);
@@ -161,8 +211,11 @@ void TBatchDialog::BuildControls() {
   RowsLayout->addWidget(PreviewTable, 1);
   RowsLayout->addWidget(MappingBox);
   RowsLayout->addLayout(KindRow);
+  return RowsBox;
+}
 
-  // ---- where the codes go ----
+// Where the codes go: folder, archive or sheets, the format, the place.
+QGroupBox* TBatchDialog::BuildOutputBox() {
   auto* OutBox = new QGroupBox(tr("Output"));
   OutputList = new QComboBox;
   OutputList->addItems({tr("Files in a folder"), tr("One ZIP archive"), tr("Label sheets (PDF)")});
@@ -183,8 +236,11 @@ void TBatchDialog::BuildControls() {
   OutForm->addRow(Buddy(tr("&Write:"), OutputList), OutputList);
   OutForm->addRow(Buddy(tr("&Format:"), FormatList), FormatList);
   OutForm->addRow(Buddy(tr("&Save to:"), OutEdit), OutRow);
+  return OutBox;
+}
 
-  // ---- label sheets ----
+// The label sheets: paper, cells, margins, captions and the first page.
+void TBatchDialog::BuildSheetBox() {
   SheetBox = new QGroupBox(tr("Label sheets"));
   PaperList = new QComboBox;
   PaperList->addItems({QStringLiteral("A4"), tr("Letter")});
@@ -223,8 +279,10 @@ void TBatchDialog::BuildControls() {
   auto* SheetLayout = new QHBoxLayout(SheetBox);
   SheetLayout->addLayout(SheetForm);
   SheetLayout->addWidget(SheetPreview);
+}
 
-  // ---- the run ----
+// The run: progress, summary and the buttons, these in a row.
+QHBoxLayout* TBatchDialog::BuildRunControls() {
   ProgressBar = new QProgressBar;
   ProgressBar->setAccessibleName(tr("Progress"));
   ProgressBar->setToolTip(tr("The rows made of all"));
@@ -251,6 +309,14 @@ void TBatchDialog::BuildControls() {
   Buttons->addWidget(OpenResultBtn);
   Buttons->addStretch();
   Buttons->addWidget(CloseBtn);
+  return Buttons;
+}
+
+void TBatchDialog::BuildControls() {
+  QGroupBox* const RowsBox = BuildRowsBox();
+  QGroupBox* const OutBox = BuildOutputBox();
+  BuildSheetBox();
+  QHBoxLayout* const Buttons = BuildRunControls();
 
   auto* Right = new QVBoxLayout;
   Right->addWidget(OutBox);
@@ -765,7 +831,7 @@ void TBatchDialog::RunEnded() {
   QStringList Lines;
   switch (R.Outcome) {
   case TBatchOutcome::CannotStart:
-    Lines << tr("Nothing was made:") << Q(Run.Err.str()).trimmed();
+    Lines << tr("Nothing was made:") << RefusalReason(R, Run.Err.str());
     break;
   case TBatchOutcome::Interrupted:
     Lines << tr("Cancelled after %1 of %2 rows: the files written are whole, and the manifest "
@@ -781,7 +847,7 @@ void TBatchDialog::RunEnded() {
   if (R.Outcome != TBatchOutcome::CannotStart) {
     Lines << tr("Made: %1").arg(R.Made) << tr("Failed: %1").arg(R.Failed);
     for (const TRowResult& Row : Run.Failed)
-      Lines << tr("Row %1 (line %2): %3").arg(Row.Row).arg(Row.Line).arg(Q(Row.Error));
+      Lines << tr("Row %1 (line %2): %3").arg(Row.Row).arg(Row.Line).arg(RowReason(Row));
     if (R.Failed > static_cast<long long>(Run.Failed.size()))
       Lines << tr("\u2026 and %1 more rows: the manifest names each with its reason.")
                    .arg(R.Failed - static_cast<long long>(Run.Failed.size()));

@@ -40,6 +40,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -146,7 +147,11 @@ protected:
 
 private:
   struct TRun;
-  void BuildControls();
+  void BuildControls(); // the groups below, laid out and connected
+  QGroupBox* BuildRowsBox();
+  QGroupBox* BuildOutputBox();
+  void BuildSheetBox();
+  QHBoxLayout* BuildRunControls();
   void LoadSettings();
   void SaveSettings();
   // The rows read: the table, the lists for unknown columns, the kind and caption lists.

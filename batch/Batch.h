@@ -8,10 +8,10 @@
 // so results wait in order for at most that window.
 #pragma once
 
-#include "kind/Fields.h"
 #include "batch/Manifest.h"
-#include "kind/Picture.h"
 #include "batch/SheetPage.h"
+#include "kind/Fields.h"
+#include "kind/Picture.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +32,17 @@ enum class TBatchOutcome {
                // existing manifest without Force, an output that cannot be made or that another
                // batch is writing into
   Interrupted, // Stop was set: the rows begun were finished and the manifest says where it stopped
+};
+
+// Which reason a batch could not start for, where the window says it in words of its own because
+// the command line's words name an option; Other for every other reason (its message serves both).
+// The window's words take the message's arguments, which these reasons give as noted.
+enum class TBatchRefusal {
+  None,            // the batch started
+  Other,           // Refusal says it in every language
+  NoKindColumn,    // no kind column and no Kind (--kind); %1 the input
+  NoCaptionColumn, // no column of Caption's name (--caption); %1 the input, %2 the name
+  OutputExists,    // the manifest or the output file is there already, no Force (--force); %1 it
 };
 
 // Counters the caller owns and may read at any time from any thread while the batch runs. The
@@ -106,6 +117,10 @@ struct TBatchResult {
   // batch could not start.
   std::filesystem::path Output;
   std::filesystem::path Manifest;
+  // Why the batch could not start (CannotStart): the message whose English words went to Err
+  // after Program, and which reason it is. Empty when it started.
+  TMessage Refusal;
+  TBatchRefusal Refused = TBatchRefusal::None;
 };
 
 // Runs the batch, reporting each failed row on Err in one line ("row 3 (line 4): reason") and

@@ -8,11 +8,24 @@
 
 #include "encoder/Mode.h"
 #include "platform/AtomicFile.h"
+#include "text/Message.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+// Which reason a row failed for, where the window says it in words of its own because the
+// command line's words name an option; Other for every other reason (its message serves both).
+enum class TRowFailure {
+  None,            // the row did not fail
+  Other,           // Reason says it in every language
+  NoKind,          // the kind cell is empty and no kind was given for all rows (--kind)
+  UnknownEncoding, // the encoding cell names no encoding (Reason's first argument: the cell)
+  FileNameLeaves,  // the file cell holds a folder separator or a drive (--out)
+  FileExists,      // the file is there already and is not replaced (--force)
+  LogoNotInFolder, // the logo cell names no readable file inside the logo folder (--logo-dir)
+};
 
 // What became of one row.
 struct TRowResult {
@@ -24,9 +37,19 @@ struct TRowResult {
   TQRCodeECLevel Level = ecL; // written only with a version
   std::size_t PayloadBytes = 0;
   std::string Verified = "not asked";
-  std::string Error;
+  std::string Error; // why the row failed, in English (the manifest, standard error); "" if made
+  TMessage Reason;   // the same reason as a message, for the window to translate
+  TRowFailure Failure = TRowFailure::None;
   std::string Warning;  // reported on standard error, not in the manifest
   bool Skipped = false; // the batch was interrupted before the row was begun: not in the manifest
+
+  // Marks the row failed for Why: Reason, Error its English words (outside bytes as they came),
+  // and Which reason it is.
+  void Fail(TMessage Why, TRowFailure Which = TRowFailure::Other) {
+    Error = Why.Bytes();
+    Reason = std::move(Why);
+    Failure = Which;
+  }
 };
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.

@@ -5,9 +5,10 @@
 // the sheets). The manifest goes where the codes go.
 #pragma once
 
+#include "batch/Batch.h"
 #include "batch/Manifest.h"
-#include "kind/Picture.h"
 #include "batch/SheetPage.h"
+#include "kind/Picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,28 @@
 #include <optional>
 #include <ostream>
 #include <string>
+
+// Why a batch cannot start, said once: its English words on Err after the program's name, as the
+// command line prints them, and kept as a message with which reason it is, for the window.
+class TRefusal {
+public:
+  TRefusal(std::string Program, std::ostream& Err) : FProgram(std::move(Program)), FErr(Err) {}
+  // Says Why; always false, for "return Refuse(...)".
+  bool operator()(TMessage Why, TBatchRefusal Which = TBatchRefusal::Other) {
+    FErr << FProgram << Why.Bytes() << "\n";
+    FWhy = std::move(Why);
+    FWhich = Which;
+    return false;
+  }
+  const TMessage& Why() const { return FWhy; }
+  TBatchRefusal Which() const { return FWhich; }
+
+private:
+  std::string FProgram;
+  std::ostream& FErr;
+  TMessage FWhy;
+  TBatchRefusal FWhich = TBatchRefusal::None;
+};
 
 // What a sink's TakeOnWorker keeps of a row for its TakeInRowOrder (each sink its own kind).
 struct TSinkData {
@@ -45,9 +68,9 @@ struct TSinkOptions {
 class TBatchSink {
 public:
   virtual ~TBatchSink() = default;
-  // Before the first row: makes or checks the output and starts the manifest; false (after one
-  // line on Err) when the batch cannot start.
-  virtual bool Open(TManifest& Manifest, std::ostream& Err) = 0;
+  // Before the first row: makes or checks the output and starts the manifest; false (after
+  // saying why by Refuse) when the batch cannot start.
+  virtual bool Open(TManifest& Manifest, TRefusal& Refuse) = 0;
   // Whether the rows are wanted as module grids (sheets) rather than files' bytes.
   virtual bool WantsGrid() const { return false; }
   // A worker thread, any row order. Sets Row.Result.Error when the row cannot be kept.
@@ -63,10 +86,10 @@ public:
 // Opens the output of a sink that writes one file, Options.Out (the archive, the sheet): checks
 // that none of Taken exists (without Force) and that Options.Out is no folder, opens its folder
 // for atomic writes into Files, begins the file as File and starts the manifest. False, after
-// one line on Err, when the batch cannot start.
+// saying why by Refuse, when the batch cannot start.
 bool OpenSingleFile(const TSinkOptions& Options, std::initializer_list<std::filesystem::path> Taken,
                     std::unique_ptr<TFolderFiles>& Files, TPendingFile& File, TManifest& Manifest,
-                    std::ostream& Err);
+                    TRefusal& Refuse);
 
 // The sink Options.Out and Options.Sheet ask for: a sheet PDF, a ZIP archive for a name ending
 // in .zip (any letter case), a folder otherwise.

@@ -1,6 +1,6 @@
 // The codes as files in a folder, with manifest.csv beside them.
-#include "kind/Options.h"
 #include "batch/Sink.h"
+#include "kind/Options.h"
 #include "platform/Unicode.h"
 
 #include <cctype>
@@ -22,25 +22,27 @@ public:
   // Makes the folder, refuses an existing manifest without --force and a second batch running
   // into the same folder (flock, held while the batch runs), and removes the left-overs of a
   // killed batch.
-  bool Open(TManifest& Manifest, std::ostream& Err) override {
+  bool Open(TManifest& Manifest, TRefusal& Refuse) override {
     const std::filesystem::path& Folder = FOptions.Out;
     std::error_code Ec;
     std::filesystem::create_directories(Folder, Ec);
     if (!std::filesystem::is_directory(Folder)) {
-      Err << FOptions.Program << "cannot make the folder " << Folder.string() << ": "
-          << (Ec ? Ec.message() : "not a folder") << "\n";
-      return false;
+      return Refuse(Say(
+          QT_TRANSLATE_NOOP("Messages", "cannot make the folder %1: %2"),
+          {PlainBytes(Folder.string()),
+           Ec ? PlainBytes(Ec.message()) : Say(QT_TRANSLATE_NOOP("Messages", "not a folder"))}));
     }
     if (!FOptions.Force && std::filesystem::exists(Folder / "manifest.csv", Ec)) {
-      Err << FOptions.Program << (Folder / "manifest.csv").string()
-          << " exists (--force replaces it and the codes)\n";
-      return false;
+      return Refuse(
+          Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it and the codes)"),
+              {PlainBytes((Folder / "manifest.csv").string())}),
+          TBatchRefusal::OutputExists);
     }
     FLockFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FLockFd >= 0 && ::flock(FLockFd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
-        Err << FOptions.Program << "another batch is writing into " << Folder.string() << "\n";
-        return false;
+        return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "another batch is writing into %1"),
+                          {PlainBytes(Folder.string())}));
       }
       ::close(std::exchange(FLockFd, -1)); // no locks here: nothing is known to be stale
     }
@@ -51,8 +53,8 @@ public:
     FFiles = std::make_unique<TFolderFiles>(Folder);
     std::string Error = FFiles->Error();
     if (!FFiles->Ok() || !Manifest.Open(*FFiles, Error)) {
-      Err << FOptions.Program << "cannot write in " << Folder.string() << ": " << Error << "\n";
-      return false;
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write in %1: %2"),
+                        {PlainBytes(Folder.string()), PlainBytes(Error)}));
     }
     return true;
   }
@@ -63,9 +65,13 @@ public:
     How.Replace = FOptions.Force;
     TRowResult& R = Row.Result;
     const TWriteResult Written = FFiles->Write(R.File, Row.Picture.Bytes, How);
-    if (!Written.Ok)
-      R.Error = Written.Exists ? R.File + " exists (--force replaces it)"
-                               : "cannot write " + R.File + ": " + Written.Error;
+    if (!Written.Ok && Written.Exists)
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it)"),
+                 {PlainBytes(R.File)}),
+             TRowFailure::FileExists);
+    else if (!Written.Ok)
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
+                 {PlainBytes(R.File), PlainBytes(Written.Error)}));
     Row.Picture.Bytes = std::string(); // kept no longer than needed
   }
 
@@ -110,17 +116,17 @@ std::unique_ptr<TBatchSink> MakeFolderSink(const TSinkOptions& Options) {
 
 bool OpenSingleFile(const TSinkOptions& Options, std::initializer_list<std::filesystem::path> Taken,
                     std::unique_ptr<TFolderFiles>& Files, TPendingFile& File, TManifest& Manifest,
-                    std::ostream& Err) {
+                    TRefusal& Refuse) {
   const std::string Out = Options.Out.string();
   std::error_code Ec;
   for (const std::filesystem::path& Path : Taken)
     if (!Options.Force && std::filesystem::exists(Path, Ec)) {
-      Err << Options.Program << Path.string() << " exists (--force replaces it)\n";
-      return false;
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1 exists (--force replaces it)"),
+                        {PlainBytes(Path.string())}),
+                    TBatchRefusal::OutputExists);
     }
   if (std::filesystem::is_directory(Options.Out, Ec)) {
-    Err << Options.Program << Out << " is a folder\n";
-    return false;
+    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "%1 is a folder"), {PlainBytes(Out)}));
   }
   Files = std::make_unique<TFolderFiles>(
       Options.Out.has_parent_path() ? Options.Out.parent_path() : std::filesystem::path("."));
@@ -129,8 +135,8 @@ bool OpenSingleFile(const TSinkOptions& Options, std::initializer_list<std::file
   if (Files->Ok()) File = Files->Create(Options.Out.filename().string(), false, Made);
   if (Files->Ok() && !File.Valid()) Error = Made.Error;
   if (!Files->Ok() || !File.Valid() || !Manifest.Open(*Files, Error)) {
-    Err << Options.Program << "cannot write " << Out << ": " << Error << "\n";
-    return false;
+    return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
+                      {PlainBytes(Out), PlainBytes(Error)}));
   }
   return true;
 }

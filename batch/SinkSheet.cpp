@@ -25,15 +25,14 @@ public:
     if (FPainter.isActive()) FPainter.end();
   }
 
-  bool Open(TManifest& Manifest, std::ostream& Err) override {
+  bool Open(TManifest& Manifest, TRefusal& Refuse) override {
     const std::string Out = FOptions.Out.string();
     if (!OpenSingleFile(FOptions, {FOptions.Out, FFolder / FManifestName}, FFiles, FPdf, Manifest,
-                        Err))
+                        Refuse))
       return false;
     if (!FDevice.open(FPdf.Fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-      Err << FOptions.Program << "cannot write " << Out << ": "
-          << FDevice.errorString().toStdString() << "\n";
-      return false;
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
+                        {PlainBytes(Out), PlainBytes(FDevice.errorString().toStdString())}));
     }
     FWriter = std::make_unique<QPdfWriter>(&FDevice);
     FWriter->setCreator(QStringLiteral("Marbeck"));
@@ -43,13 +42,14 @@ public:
     FUnitsPerMm = FWriter->resolution() / 25.4;
     if (const QSizeF Cell = FLayout.CellMm();
         Cell.width() < kMinSheetCellMm || Cell.height() < kMinSheetCellMm) {
-      Err << FOptions.Program << "the cells of a " << FLayout.Columns << "x" << FLayout.Rows
-          << " grid with these margins and gaps are smaller than 5 mm\n";
-      return false;
+      return Refuse(Say(
+          QT_TRANSLATE_NOOP("Messages",
+                            "the cells of a %1x%2 grid with these margins and gaps are smaller "
+                            "than 5 mm"),
+          {PlainBytes(std::to_string(FLayout.Columns)), PlainBytes(std::to_string(FLayout.Rows))}));
     }
     if (!FPainter.begin(FWriter.get())) {
-      Err << FOptions.Program << "cannot write " << Out << "\n";
-      return false;
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1"), {PlainBytes(Out)}));
     }
     return true;
   }

@@ -4,8 +4,8 @@
 // from there as it is when it writes the archive at the end. So memory stays flat whatever the
 // number of rows, and the one serial step is a copy. The archive is written under a temporary
 // name and takes its own only when complete.
-#include "kind/Options.h"
 #include "batch/Sink.h"
+#include "kind/Options.h"
 
 #include <cerrno>
 #include <chrono>
@@ -133,19 +133,20 @@ public:
     if (FLockFd >= 0) ::close(FLockFd);
   }
 
-  bool Open(TManifest& Manifest, std::ostream& Err) override {
+  bool Open(TManifest& Manifest, TRefusal& Refuse) override {
     const std::string Out = FOptions.Out.string();
     HoldFolder();
-    if (!OpenSingleFile(FOptions, {FOptions.Out}, FFiles, FSpool, Manifest, Err)) return false;
+    if (!OpenSingleFile(FOptions, {FOptions.Out}, FFiles, FSpool, Manifest, Refuse)) return false;
     FTempName = TemporaryName(FOptions.Out.filename().string());
     int Code = 0;
     FArchive = zip_open((FFolder / FTempName).c_str(), ZIP_CREATE | ZIP_EXCL, &Code);
     if (!FArchive) {
       zip_error_t E;
       zip_error_init_with_code(&E, Code);
-      Err << FOptions.Program << "cannot write " << Out << ": " << zip_error_strerror(&E) << "\n";
+      const std::string Why = zip_error_strerror(&E);
       zip_error_fini(&E);
-      return false;
+      return Refuse(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
+                        {PlainBytes(Out), PlainBytes(Why)}));
     }
     FTime = std::time(nullptr);
     return true;
@@ -173,16 +174,20 @@ public:
   void TakeInRowOrder(TRowOutput& Row) override {
     TRowResult& R = Row.Result;
     if (!Row.Kept) {
-      R.Error = "internal error: " + R.File + " was not packed";
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "internal error: %1 was not packed"),
+                 {PlainBytes(R.File)}));
       return;
     }
     TPackedEntry& Packed = static_cast<TPackedEntry&>(*Row.Kept);
     if (zip_name_locate(FArchive, R.File.c_str(), ZIP_FL_ENC_UTF_8) >= 0) {
-      R.Error = R.File + " is in the archive already";
+      R.Fail(
+          Say(QT_TRANSLATE_NOOP("Messages", "%1 is in the archive already"), {PlainBytes(R.File)}));
       return;
     }
     if (!WriteAt(FSpool.Fd(), Packed.Stored, FSpoolSize)) {
-      R.Error = "cannot write " + R.File + ": " + std::strerror(errno);
+      const std::string Why = std::strerror(errno);
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot write %1: %2"),
+                 {PlainBytes(R.File), PlainBytes(Why)}));
       return;
     }
     TSpooled& E = FEntries.emplace_back();
@@ -197,7 +202,8 @@ public:
     FSpoolSize += Packed.Stored.size();
     Packed.Stored = std::string();
     if (!Add(R.File, E, E.Deflated ? ZIP_CM_DEFAULT : ZIP_CM_STORE))
-      R.Error = "cannot add " + R.File + " to the archive: " + zip_strerror(FArchive);
+      R.Fail(Say(QT_TRANSLATE_NOOP("Messages", "cannot add %1 to the archive: %2"),
+                 {PlainBytes(R.File), PlainBytes(zip_strerror(FArchive))}));
   }
 
   bool Finish(TManifest& Manifest, std::string& Error) override {

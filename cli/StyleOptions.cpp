@@ -98,9 +98,11 @@ bool BuildRequest(const TStyleText& S, TPictureRequest& R, std::ostream& Err) {
   R.InkDarkModules = S.Ink == "dark";
   TDesignText Design = S.Design;
   Design.LogoSize = std::to_string(S.LogoSize);
-  Error = ApplyDesign(
-      Design, "--", [](const std::string& Path) { return LoadLogo(QString::fromStdString(Path)); },
-      R.Style);
+  Error =
+      ApplyDesign(
+          Design, "--",
+          [](const std::string& Path) { return LoadLogo(QString::fromStdString(Path)); }, R.Style)
+          .Bytes();
   if (!Error.empty()) {
     Err << kMe << Error << "\n";
     return false;

@@ -96,24 +96,29 @@ std::optional<TFinderShape> ParseFinderShape(std::string_view Text) {
   return std::nullopt;
 }
 
-std::string ApplyDesign(const TDesignText& Text, std::string_view Prefix,
-                        const std::function<TLogoLoad(const std::string&)>& ReadLogo,
-                        TCodeStyle& Style) {
+TMessage ApplyDesign(const TDesignText& Text, std::string_view Prefix,
+                     const std::function<TLogoLoad(const std::string&)>& ReadLogo,
+                     TCodeStyle& Style) {
+  const TMessage Named = PlainBytes(std::string(Prefix));
   if (!Text.Shape.empty()) {
     const std::optional<TModuleShape> Shape = ParseShape(Text.Shape);
-    if (!Shape) return Joined({Prefix, "shape: \"", Text.Shape, "\" (square, dots or rounded)"});
+    if (!Shape)
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1shape: \"%2\" (square, dots or rounded)"),
+                 {Named, PlainBytes(Text.Shape)});
     Style.Shape = *Shape;
   }
   if (!Text.FinderShape.empty()) {
     const std::optional<TFinderShape> Shape = ParseFinderShape(Text.FinderShape);
     if (!Shape)
-      return Joined({Prefix, "finder-shape: \"", Text.FinderShape, "\" (square or rounded)"});
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1finder-shape: \"%2\" (square or rounded)"),
+                 {Named, PlainBytes(Text.FinderShape)});
     Style.FinderShape = *Shape;
   }
   if (!Text.FinderColor.empty()) {
     std::string Error;
     const std::optional<QRgb> Colour = ParseColor(Text.FinderColor, Error);
-    if (!Colour) return Joined({Prefix, "finder-color: ", Error});
+    if (!Colour)
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1finder-color: %2"), {Named, PlainBytes(Error)});
     Style.FinderColor = *Colour;
   }
   if (!Text.LogoSize.empty()) {
@@ -122,35 +127,57 @@ std::string ApplyDesign(const TDesignText& Text, std::string_view Prefix,
     const auto [Stop, Failure] = std::from_chars(Text.LogoSize.data(), End, Percent);
     if (Failure != std::errc() || Stop != End || Percent < kMinLogoPercent ||
         Percent > kMaxLogoPercent)
-      return Joined({Prefix, "logo-size: \"", Text.LogoSize, "\" (a whole number from 5 to 30)"});
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1logo-size: \"%2\" (a whole number from 5 to 30)"),
+                 {Named, PlainBytes(Text.LogoSize)});
     Style.LogoPercent = Percent;
   }
   if (!Text.Logo.empty()) {
     const TLogoLoad Load = ReadLogo(Text.Logo);
     if (!Load.Logo)
-      return Joined({Prefix, "logo: cannot use ", Text.Logo, ": ", Load.Error.Utf8()});
+      return Say(QT_TRANSLATE_NOOP("Messages", "%1logo: cannot use %2: %3"),
+                 {Named, PlainBytes(Text.Logo), Load.Error});
     Style.Logo = Load.Logo;
   }
-  return "";
+  return {};
 }
 
-std::string CheckFileName(std::string_view Name) {
-  if (Name.empty()) return "empty file name";
-  if (Name == "." || Name == "..") return Joined({"file name \"", Name, "\" is a folder"});
+TFileNameCheck CheckFileNameOf(std::string_view Name) {
+  const auto Refused = [](const char* Template, std::vector<TMessage> Args = {}) {
+    return TFileNameCheck{Say(Template, std::move(Args)), false};
+  };
+  const TMessage Shown = PlainBytes(std::string(Name));
+  if (Name.empty()) return Refused(QT_TRANSLATE_NOOP("Messages", "empty file name"));
+  if (Name == "." || Name == "..")
+    return Refused(QT_TRANSLATE_NOOP("Messages", "file name \"%1\" is a folder"), {Shown});
   // Windows and its ZIP extractors take "\\" for a folder separator and "C:" for a drive.
   for (const std::string_view Separator : {"/", "\\"})
     if (Name.find(Separator) != std::string_view::npos)
-      return Joined(
-          {"file name \"", Name, "\" holds a \"", Separator, "\"; it must name a file in --out"});
+      return TFileNameCheck{
+          Say(QT_TRANSLATE_NOOP("Messages",
+                                "file name \"%1\" holds a \"%2\"; it must name a file in --out"),
+              {Shown, PlainBytes(std::string(Separator))}),
+          true};
   if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
-    return Joined({"file name \"", Name, "\" starts with a drive; it must name a file in --out"});
+    return TFileNameCheck{
+        Say(QT_TRANSLATE_NOOP("Messages",
+                              "file name \"%1\" starts with a drive; it must name a file in --out"),
+            {Shown}),
+        true};
   for (const char C : Name)
     if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F)
-      return "file name holds a control character";
-  if (!IsValidUtf8(Name)) return "file name is not valid UTF-8";
-  if (Name.size() > 255) return "file name longer than 255 bytes";
+      return Refused(QT_TRANSLATE_NOOP("Messages", "file name holds a control character"));
+  if (!IsValidUtf8(Name))
+    return Refused(QT_TRANSLATE_NOOP("Messages", "file name is not valid UTF-8"));
+  if (Name.size() > 255)
+    return Refused(QT_TRANSLATE_NOOP("Messages", "file name longer than 255 bytes"));
   if (Name[0] == '.' || Name[0] == '-')
-    return Joined({"file name \"", Name, "\" starts with \"", Name.substr(0, 1), "\""});
-  if (EqualIgnoringAsciiCase(Name, "manifest.csv")) return "manifest.csv is the batch's own report";
-  return "";
+    return Refused(QT_TRANSLATE_NOOP("Messages", "file name \"%1\" starts with \"%2\""),
+                   {Shown, PlainBytes(std::string(Name.substr(0, 1)))});
+  if (EqualIgnoringAsciiCase(Name, "manifest.csv"))
+    return Refused(QT_TRANSLATE_NOOP("Messages", "manifest.csv is the batch's own report"));
+  return {};
+}
+
+std::string CheckFileName(std::string_view Name) {
+  return CheckFileNameOf(Name).Why.Bytes();
 }

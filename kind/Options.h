@@ -6,6 +6,7 @@
 #include "render/CodeStyle.h"
 #include "render/Logo.h"
 #include "render/PictureFormats.h"
+#include "text/Message.h"
 
 #include <QRgb>
 #include <functional>
@@ -43,15 +44,23 @@ struct TDesignText {
 };
 
 // Sets Style's design from Text. ReadLogo reads a logo file (the batch keeps each file it read).
-// Answers "" or why a value is refused, naming it with Prefix ("--" for options, "" for columns):
-// "--shape: \"stars\" (square, dots or rounded)", "logo: cannot use a.png: no such file".
-std::string ApplyDesign(const TDesignText& Text, std::string_view Prefix,
-                        const std::function<TLogoLoad(const std::string&)>& ReadLogo,
-                        TCodeStyle& Style);
+// Answers an empty message or why a value is refused, naming it with Prefix ("--" for options, ""
+// for columns): "--shape: \"stars\" (square, dots or rounded)", "logo: cannot use a.png: no such
+// file" (a colour's and a logo's own reasons as their readers give them).
+TMessage ApplyDesign(const TDesignText& Text, std::string_view Prefix,
+                     const std::function<TLogoLoad(const std::string&)>& ReadLogo,
+                     TCodeStyle& Style);
 
 // Checks a name from the batch's file column: one plain file name inside the output folder.
 // Refused: empty, "." or "..", any "/" or "\\" (so no absolute path and no sub-folder, on Windows
 // and in its ZIP extractors too), a drive ("C:..."), a NUL or other
 // control character, invalid UTF-8, longer than 255 bytes, a leading "." or "-" (hidden files,
-// names read as options), and the manifest's own name. Answers the reason, or "".
+// names read as options), and the manifest's own name. Why is empty for a good name; LeavesFolder
+// tells the separator and the drive apart, whose English words name --out.
+struct TFileNameCheck {
+  TMessage Why;
+  bool LeavesFolder = false;
+};
+TFileNameCheck CheckFileNameOf(std::string_view Name);
+// The reason of CheckFileNameOf in English, or "".
 std::string CheckFileName(std::string_view Name);

@@ -53,8 +53,13 @@ bool FailedVerify(const TPicture& Picture) {
   return true;
 }
 
+TMessage NotVerifiedReason(const TPicture& Picture) {
+  return Say(QT_TRANSLATE_NOOP("Messages", "not verified: %1"),
+             {Picture.Verdict ? Picture.Verdict->Reason : TMessage()});
+}
+
 std::string NotVerifiedMessage(const TPicture& Picture) {
-  return "not verified: " + (Picture.Verdict ? Picture.Verdict->Reason.Utf8() : std::string());
+  return NotVerifiedReason(Picture).Utf8();
 }
 
 TPicture MakePicture(const std::u16string& Payload, const TPictureRequest& Request) {
@@ -63,11 +68,13 @@ TPicture MakePicture(const std::u16string& Payload, const TPictureRequest& Reque
       MakeCode(Payload, Request.Encoding, Request.Style, Request.ECLevel, Request.Boost);
   Picture.Level = Code.Level;
   if (Code.DataTooLong) {
-    Picture.Error = TooLongMessage(Code, TMessageForm::Error).Utf8();
+    Picture.Why = TooLongMessage(Code, TMessageForm::Error);
+    Picture.Error = Picture.Why.Utf8();
     return Picture;
   }
   if (Code.Grid.Side == 0 || Code.Version == 0) {
-    Picture.Error = "nothing to encode";
+    Picture.Why = Say(QT_TRANSLATE_NOOP("Messages", "nothing to encode"));
+    Picture.Error = Picture.Why.Utf8();
     return Picture;
   }
   const std::string& Carried = Code.Bytes; // what a reader gives back

@@ -35,6 +35,7 @@ struct TPicture {
   TModuleGrid Grid;                // with GridOnly: the modules, quiet zone included
   TCodeStyle Style;                // with GridOnly: the style to paint them in (a row's design)
   std::string Error;               // why nothing was made: the text is too long, a writer failed
+  TMessage Why;                    // the same as a message where one is made (too long, empty)
   int Version = 0;                 // 0 when no symbol
   TQRCodeECLevel Level = ecL;      // the level the symbol was made at (the asked one when none)
   std::size_t PayloadBytes = 0;    // the bytes the symbol carries
@@ -55,6 +56,8 @@ std::string ColourWarning(const TCodeStyle& Style);
 bool FailedVerify(const TPicture& Picture);
 // "not verified: nothing found", "not verified: contrast 1.07 : 1" ...
 std::string NotVerifiedMessage(const TPicture& Picture);
+// The same as a message, the verdict's reason in it.
+TMessage NotVerifiedReason(const TPicture& Picture);
 
 // Thread-safe: every call builds its own encoder, images and decoder.
 TPicture MakePicture(const std::u16string& Payload, const TPictureRequest& Request);

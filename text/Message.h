@@ -72,6 +72,26 @@ struct TMessage {
     AppendUtf8(Out, std::u16string_view(Text()));
     return Out;
   }
+  // The English words as bytes: as Utf8(), but the bytes PlainBytes kept (U+DC80 ... U+DCFF, no
+  // pair of surrogates) come back as the bytes they were.
+  std::string Bytes() const {
+    const std::u16string Words = Text();
+    std::string Out;
+    for (std::size_t I = 0; I < Words.size(); ++I) {
+      const char16_t C = Words[I];
+      const bool Paired =
+          I + 1 < Words.size() && IsHighSurrogate(C) && IsLowSurrogate(Words[I + 1]);
+      if (Paired) {
+        AppendUtf8(Out, std::u16string_view(Words).substr(I, 2));
+        ++I;
+      } else if (C >= 0xDC80 && C <= 0xDCFF) {
+        Out.push_back(static_cast<char>(C - 0xDC00));
+      } else {
+        AppendUtf8(Out, std::u16string_view(&Words[I], 1));
+      }
+    }
+    return Out;
+  }
 };
 
 // A message of Template (written QT_TRANSLATE_NOOP("Messages", "...")) and its arguments.
@@ -90,5 +110,25 @@ inline TMessage Plain(std::u16string Text) {
 inline TMessage PlainUtf8(const std::string& Bytes) {
   std::u16string Text;
   AppendUtf16(Text, Bytes);
+  return Plain(std::move(Text));
+}
+// Plain bytes from outside that may be no UTF-8 (a file name of another locale, a cell in another
+// encoding), kept for TMessage::Bytes(): each byte that starts no well-formed sequence becomes
+// U+DC00 + byte (a lone surrogate, as Python's surrogateescape), which the window shows as a
+// replacement character.
+inline TMessage PlainBytes(std::string_view Bytes) {
+  std::u16string Text;
+  std::size_t Pos = 0;
+  while (Pos < Bytes.size()) {
+    char32_t C = 0;
+    const std::size_t Len = DecodeUtf8(Bytes, Pos, C);
+    if (Len == 0) {
+      Text += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(Bytes[Pos]));
+      ++Pos;
+      continue;
+    }
+    AppendUtf16(Text, Bytes.substr(Pos, Len));
+    Pos += Len;
+  }
   return Plain(std::move(Text));
 }

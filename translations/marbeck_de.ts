@@ -519,6 +519,194 @@
         <source>The birthday %1 is no date: write it as yyyy.mm.dd (1990.12.31).</source>
         <translation>Der Geburtstag %1 ist kein Datum: Schreiben Sie ihn als jjjj.mm.tt (1990.12.31).</translation>
     </message>
+    <message>
+        <source>%1shape: &quot;%2&quot; (square, dots or rounded)</source>
+        <translation>%1shape: „%2“ (square, dots oder rounded)</translation>
+    </message>
+    <message>
+        <source>%1finder-shape: &quot;%2&quot; (square or rounded)</source>
+        <translation>%1finder-shape: „%2“ (square oder rounded)</translation>
+    </message>
+    <message>
+        <source>%1finder-color: %2</source>
+        <translation>%1finder-color: %2</translation>
+    </message>
+    <message>
+        <source>%1logo-size: &quot;%2&quot; (a whole number from 5 to 30)</source>
+        <translation>%1logo-size: „%2“ (eine ganze Zahl von 5 bis 30)</translation>
+    </message>
+    <message>
+        <source>%1logo: cannot use %2: %3</source>
+        <translation>%1logo: %2 kann nicht verwendet werden: %3</translation>
+    </message>
+    <message>
+        <source>empty file name</source>
+        <translation>leerer Dateiname</translation>
+    </message>
+    <message>
+        <source>file name &quot;%1&quot; is a folder</source>
+        <translation>Dateiname „%1“ ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>file name &quot;%1&quot; holds a &quot;%2&quot;; it must name a file in --out</source>
+        <translation>Dateiname „%1“ enthält ein „%2“; er muss eine Datei in --out nennen</translation>
+    </message>
+    <message>
+        <source>file name &quot;%1&quot; starts with a drive; it must name a file in --out</source>
+        <translation>Dateiname „%1“ beginnt mit einem Laufwerk; er muss eine Datei in --out nennen</translation>
+    </message>
+    <message>
+        <source>file name holds a control character</source>
+        <translation>Dateiname enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>file name is not valid UTF-8</source>
+        <translation>Dateiname ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>file name longer than 255 bytes</source>
+        <translation>Dateiname länger als 255 Bytes</translation>
+    </message>
+    <message>
+        <source>file name &quot;%1&quot; starts with &quot;%2&quot;</source>
+        <translation>Dateiname „%1“ beginnt mit „%2“</translation>
+    </message>
+    <message>
+        <source>manifest.csv is the batch&apos;s own report</source>
+        <translation>manifest.csv ist der eigene Bericht des Stapellaufs</translation>
+    </message>
+    <message>
+        <source>not verified: %1</source>
+        <translation>nicht bestätigt: %1</translation>
+    </message>
+    <message>
+        <source>nothing to encode</source>
+        <translation>nichts zu codieren</translation>
+    </message>
+    <message>
+        <source>unknown kind %1 (%2)</source>
+        <translation>unbekannte Art %1 (%2)</translation>
+    </message>
+    <message>
+        <source>no kind (the kind column is empty and --kind was not given)</source>
+        <translation>keine Art (die Spalte kind ist leer und --kind wurde nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>unknown encoding %1 (see --encoding)</source>
+        <translation>unbekannte Codierung %1 (siehe --encoding)</translation>
+    </message>
+    <message>
+        <source>unknown error-correction level %1 (L, M, Q or H)</source>
+        <translation>unbekannte Fehlerkorrekturstufe %1 (L, M, Q oder H)</translation>
+    </message>
+    <message>
+        <source>boost %1 is neither yes nor no</source>
+        <translation>boost %1 ist weder yes noch no</translation>
+    </message>
+    <message>
+        <source>%1: unknown columns %2%3</source>
+        <translation>%1: unbekannte Spalten %2%3</translation>
+    </message>
+    <message>
+        <source>%1: unknown column %2%3</source>
+        <translation>%1: unbekannte Spalte %2%3</translation>
+    </message>
+    <message>
+        <source>%1: no column %2 for --caption</source>
+        <translation>%1: keine Spalte %2 für --caption</translation>
+    </message>
+    <message>
+        <source>%1: no kind column and no --kind</source>
+        <translation>%1: keine Spalte kind und kein --kind</translation>
+    </message>
+    <message>
+        <source>%1: is a folder</source>
+        <translation>%1: ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: no header row</source>
+        <translation>%1: keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>%1: header (line %2): %3</source>
+        <translation>%1: Kopfzeile (Zeile %2): %3</translation>
+    </message>
+    <message>
+        <source>%1: column %2 is mapped to %3, which is no column of a batch</source>
+        <translation>%1: Spalte %2 ist %3 zugeordnet, und das ist keine Spalte eines Stapellaufs</translation>
+    </message>
+    <message>
+        <source>%1: column %2 appears twice</source>
+        <translation>%1: Spalte %2 kommt zweimal vor</translation>
+    </message>
+    <message>
+        <source>internal error: %1</source>
+        <translation>interner Fehler: %1</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 exists (--force replaces it and the codes)</source>
+        <translation>%1 ist vorhanden (--force ersetzt ihn und die Codes)</translation>
+    </message>
+    <message>
+        <source>another batch is writing into %1</source>
+        <translation>ein anderer Stapellauf schreibt in %1</translation>
+    </message>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>in %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 exists (--force replaces it)</source>
+        <translation>%1 ist vorhanden (--force ersetzt die Datei)</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder</source>
+        <translation>%1 ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the cells of a %1x%2 grid with these margins and gaps are smaller than 5 mm</source>
+        <translation>die Zellen eines Rasters von %1x%2 mit diesen Rändern und Abständen sind kleiner als 5 mm</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>internal error: %1 was not packed</source>
+        <translation>interner Fehler: %1 wurde nicht gepackt</translation>
+    </message>
+    <message>
+        <source>%1 is in the archive already</source>
+        <translation>%1 ist schon im Archiv</translation>
+    </message>
+    <message>
+        <source>cannot add %1 to the archive: %2</source>
+        <translation>%1 kann nicht ins Archiv aufgenommen werden: %2</translation>
+    </message>
+    <message>
+        <source>no readable file of that name in the CSV file&apos;s folder</source>
+        <translation>keine lesbare Datei dieses Namens im Ordner der CSV-Datei</translation>
+    </message>
+    <message>
+        <source>no readable file of that name in --logo-dir</source>
+        <translation>keine lesbare Datei dieses Namens in --logo-dir</translation>
+    </message>
 </context>
 <context>
     <name>TBatchDialog</name>
@@ -857,6 +1045,34 @@
     <message>
         <source>Done.</source>
         <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>no kind: the kind column is empty</source>
+        <translation>keine Art: die Spalte für die Art ist leer</translation>
+    </message>
+    <message>
+        <source>unknown encoding %1 in the encoding column</source>
+        <translation>unbekannte Codierung %1 in der Spalte für die Codierung</translation>
+    </message>
+    <message>
+        <source>file name &quot;%1&quot; names a folder or a drive; the file column names files only</source>
+        <translation>Dateiname „%1“ nennt einen Ordner oder ein Laufwerk; die Spalte für den Dateinamen nennt nur Dateien</translation>
+    </message>
+    <message>
+        <source>%1 exists already</source>
+        <translation>%1 ist schon vorhanden</translation>
+    </message>
+    <message>
+        <source>logo: cannot use %1: no readable file of that name in your home folder, where the logos of pasted cells are taken from</source>
+        <translation>Logo: %1 kann nicht verwendet werden: keine lesbare Datei dieses Namens in Ihrem persönlichen Ordner, aus dem die Logos eingefügter Zellen genommen werden</translation>
+    </message>
+    <message>
+        <source>%1: no kind column, and no kind chosen</source>
+        <translation>%1: keine Spalte für die Art, und keine Art gewählt</translation>
+    </message>
+    <message>
+        <source>%1: no column %2 for the captions</source>
+        <translation>%1: keine Spalte %2 für die Beschriftungen</translation>
     </message>
 </context>
 <context>

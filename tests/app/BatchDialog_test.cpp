@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -287,4 +288,57 @@ TEST_F(TWindowTest, PastedCsvTextGoesIntoOneZipArchive) {
   D.OpenResultBtn->click();
   ASSERT_FALSE(Opened.empty());
   EXPECT_EQ(Opened.back(), QUrl::fromLocalFile(Zip));
+}
+
+// The reasons of failed rows in the German window: the engine's messages translated, and where
+// the command line's words name an option, the dialog's own words; the manifest keeps the English
+// words the command line writes.
+TEST_F(TWindowTest, FailedRowsGiveTheirReasonsInGermanWithoutOptionNames) {
+  QTranslator German;
+  ASSERT_TRUE(
+      German.load(QStringLiteral("marbeck_de"), QStringLiteral(MARBECK_BUILD_TRANSLATIONS_DIR)));
+  QApplication::installTranslator(&German);
+  struct TRemove {
+    QTranslator& T;
+    ~TRemove() { QApplication::removeTranslator(&T); }
+  } Remove{German};
+
+  TBatchDialog& D = OpenBatchDialog(Form());
+  QGuiApplication::clipboard()->setText(QStringLiteral("kind,url,file,ec\n"
+                                                       "url,https://example.org/a,made,\n"
+                                                       ",https://example.org/b,nokind,\n"
+                                                       "url,https://example.org/c,a/b,\n"
+                                                       "url,https://example.org/d,level,Z\n"));
+  D.PasteBtn->click();
+  ASSERT_EQ(D.PreviewTable->columnCount(), 4);
+  D.OutputList->setCurrentIndex(TBatchDialog::otFolder);
+  D.OutEdit->setText(Folder() + QStringLiteral("/german"));
+  D.StartBtn->click();
+  ASSERT_TRUE(D.WaitForRun());
+  const QString Summary = D.SummaryText->toPlainText();
+  const std::string Shown = Summary.toStdString();
+  EXPECT_TRUE(Summary.contains(
+      QStringLiteral("Zeile 2 (Zeile 3 der Datei): keine Art: die Spalte für die Art ist leer")))
+      << Shown;
+  EXPECT_TRUE(
+      Summary.contains(QStringLiteral("Zeile 3 (Zeile 4 der Datei): Dateiname \u201Ea/b\u201C "
+                                      "nennt einen Ordner oder ein Laufwerk")))
+      << Shown;
+  EXPECT_TRUE(Summary.contains(QStringLiteral(
+      "Zeile 4 (Zeile 5 der Datei): unbekannte Fehlerkorrekturstufe \"Z\" (L, M, Q oder H)")))
+      << Shown;
+  EXPECT_FALSE(Summary.contains(QStringLiteral("--"))) << Shown;
+
+  const std::vector<std::string> Lines =
+      ManifestLines(fs::path(Folder().toStdString()) / "german" / "manifest.csv");
+  ASSERT_EQ(Lines.size(), 4u);
+  EXPECT_NE(Lines[1].find("no kind (the kind column is empty and --kind was not given)"),
+            std::string::npos)
+      << Lines[1];
+  EXPECT_NE(Lines[2].find("file name \"\"a/b\"\" holds a \"\"/\"\"; it must name a file in --out"),
+            std::string::npos)
+      << Lines[2];
+  EXPECT_NE(Lines[3].find("unknown error-correction level \"\"Z\"\" (L, M, Q or H)"),
+            std::string::npos)
+      << Lines[3];
 }

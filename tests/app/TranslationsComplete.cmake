@@ -3,7 +3,8 @@
 # sources, and any message it leaves unfinished is named. Run by ctest (translations_complete).
 file(GLOB TsFiles ${SOURCE_DIR}/translations/marbeck_*.ts)
 file(GLOB Sources ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/payload/*.cpp
-     ${SOURCE_DIR}/render/*.cpp ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/util/*.cpp)
+     ${SOURCE_DIR}/render/*.cpp ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/util/*.cpp
+     ${SOURCE_DIR}/kind/*.cpp ${SOURCE_DIR}/batch/*.cpp ${SOURCE_DIR}/batch/*.h)
 if(NOT TsFiles)
   message(FATAL_ERROR "no translations in ${SOURCE_DIR}/translations")
 endif()

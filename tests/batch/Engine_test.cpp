@@ -327,3 +327,59 @@ TEST(SheetPage, PreviewMatchesThePrintedFirstPage) {
 }
 
 } // namespace
+
+// A failed row's reason is a message beside its English words, with which reason it is where the
+// window words it otherwise; a cell that is no UTF-8 comes back in the English words as its bytes.
+// A refused start says why the same way.
+TEST(BatchEngine, ReasonsAreMessagesAndTheEnglishWordsKeepTheCellsBytes) {
+  TTempFolder Folder;
+  TBatchOptions Options;
+  Options.Input = "cells";
+  Options.InputText = "kind,url,file,encoding\n"
+                      ",https://example.org/1,a,\n"
+                      "url,https://example.org/2,x/y,\n"
+                      "url,https://example.org/3,c,klingon\n"
+                      "u\xFFrl,https://example.org/4,d,\n"
+                      "url,https://example.org/5,e,\n";
+  Options.OutFolder = Folder.Path() / "out";
+  std::vector<TRowResult> Rows;
+  Options.OnRow = [&Rows](const TRowResult& R) { Rows.push_back(R); };
+  std::ostringstream Err;
+  EXPECT_EQ(RunBatch(Options, Err).Outcome, TBatchOutcome::RowsFailed) << Err.str();
+
+  const struct {
+    TRowFailure Failure;
+    std::string Error; // the English words' start
+  } Expected[] = {
+      {TRowFailure::NoKind, "no kind (the kind column is empty and --kind was not given)"},
+      {TRowFailure::FileNameLeaves,
+       "file name \"x/y\" holds a \"/\"; it must name a file in --out"},
+      {TRowFailure::UnknownEncoding, "unknown encoding \"klingon\" (see --encoding)"},
+      {TRowFailure::Other, "unknown kind \"u\xFFrl\" ("},
+      {TRowFailure::None, ""},
+  };
+  ASSERT_EQ(Rows.size(), std::size(Expected));
+  for (std::size_t I = 0; I < Rows.size(); ++I) {
+    EXPECT_EQ(Rows[I].Failure, Expected[I].Failure) << I;
+    EXPECT_EQ(Rows[I].Error.rfind(Expected[I].Error, 0), 0u) << I << ": " << Rows[I].Error;
+    EXPECT_EQ(Rows[I].Reason.Empty(), Expected[I].Error.empty()) << I;
+    EXPECT_EQ(Rows[I].Reason.Bytes(), Rows[I].Error) << I;
+  }
+  // The window's words of an unknown encoding take the cell from the message.
+  ASSERT_FALSE(Rows[2].Reason.Args.empty());
+  EXPECT_EQ(Rows[2].Reason.Args[0].Text(), u"\"klingon\"");
+  const std::string Manifest = ReadAll(Options.OutFolder / "manifest.csv");
+  EXPECT_NE(Manifest.find("unknown kind \"\"u\xFFrl\"\" ("), std::string::npos) << Manifest;
+  EXPECT_NE(Err.str().find("row 4 (line 5): unknown kind \"u\xFFrl\" ("), std::string::npos)
+      << Err.str();
+
+  // Again into the same folder: the manifest is there, and only --force would replace it.
+  Options.Program = "marbeck-cli: ";
+  std::ostringstream Again;
+  const TBatchResult Refused = RunBatch(Options, Again);
+  EXPECT_EQ(Refused.Outcome, TBatchOutcome::CannotStart);
+  EXPECT_EQ(Refused.Refused, TBatchRefusal::OutputExists);
+  EXPECT_EQ(Again.str(), "marbeck-cli: " + Refused.Refusal.Bytes() + "\n");
+  EXPECT_EQ(Again.str(), "marbeck-cli: " + (Options.OutFolder / "manifest.csv").string() +
+                             " exists (--force replaces it and the codes)\n");
+}
