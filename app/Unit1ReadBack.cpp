@@ -91,14 +91,14 @@ void TForm1::ShowReadBack(const TReadBackAnswer& Answer) {
     emit ReadBackShown(Answer.PassNumber);
     return;
   }
-  const QLocale English(QLocale::English);
+  const QLocale Numbers = Language(); // the byte count grouped as the window's language does
   const TVerdict& Verdict = Answer.Verdict;
   switch (Verdict.Kind) {
   case TVerdictKind::Exact:
     SetReadBackLine(tr("Scans: reads back exactly (version %1-%2, %3 %4)")
                         .arg(Answer.Version)
                         .arg(QChar::fromLatin1(ECLevelLetter(Answer.Level)))
-                        .arg(English.toString(static_cast<qulonglong>(Answer.ByteCount)),
+                        .arg(Numbers.toString(static_cast<qulonglong>(Answer.ByteCount)),
                              Answer.ByteCount == 1 ? tr("byte") : tr("bytes")),
                     kGoodColour, tr("reads back exactly"));
     break;

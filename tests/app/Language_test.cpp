@@ -237,7 +237,7 @@ TEST_F(TWindowTest, TheGermanWindowShowsTheMessagesOfTheLowerFloorsInGerman) {
 // thousands grouped; the record keeps its own form (EPC069-12: a full stop, no grouping).
 TEST_F(TWindowTest, NotesAndTypedAmountsFollowTheWindowsLanguage) {
   const auto Case = [this](const QString& Amount, const QString& Grouped, const char16_t* Record,
-                           const QString& TooLong) {
+                           const QString& TooLong, const QString& Bytes) {
     TForm1& F = Form();
     F.PageControl1->setCurrentWidget(F.TabPayment);
     F.PayName->setText(QStringLiteral("Anna"));
@@ -256,13 +256,17 @@ TEST_F(TWindowTest, NotesAndTypedAmountsFollowTheWindowsLanguage) {
     F.EditURL->setText(QString(3000, QLatin1Char('a')));
     F.CreateCodeBtn->click();
     EXPECT_TRUE(F.NoteLabel->text().contains(TooLong)) << F.NoteLabel->text().toStdString();
+    F.EditURL->setText(QString(1500, QLatin1Char('a')));
+    F.CreateCodeBtn->click();
+    ASSERT_TRUE(F.WaitForReadBack());
+    EXPECT_TRUE(F.ReadBackLabel->text().contains(Bytes)) << F.ReadBackLabel->text().toStdString();
   };
   Case(QStringLiteral("0.01 to 999999999.99"), QStringLiteral("1,234.56"), u"\r\nEUR1234.56",
-       QStringLiteral("3,000 bytes; at most 2,953 fit"));
+       QStringLiteral("3,000 bytes; at most 2,953 fit"), QStringLiteral(", 1,500 bytes)"));
   TGerman German;
   ASSERT_TRUE(German.Loaded);
   Reopen();
   EXPECT_EQ(TForm1::Language().language(), QLocale::German);
   Case(QStringLiteral("0,01 und 999.999.999,99"), QStringLiteral("1.234,56"), u"\r\nEUR1234.56",
-       QStringLiteral("; höchstens 2.953 passen"));
+       QStringLiteral("; höchstens 2.953 passen"), QStringLiteral(", 1.500 Bytes)"));
 }
