@@ -1611,7 +1611,7 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
     </message>
     <message>
         <source>0.01 to 999999999.99 euro (optional: the payer types it)</source>
-        <translation>0,01 bis 999999999,99 Euro (optional: der Zahler gibt ihn ein)</translation>
+        <translation>0,01 bis 999.999.999,99 Euro (optional: der Zahler gibt ihn ein)</translation>
     </message>
     <message>
         <source>&amp;Reference</source>
