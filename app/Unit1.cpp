@@ -10,6 +10,7 @@
 #include "encoder/QRCodeSymbol.h"
 #include "kind/KindEncoding.h"
 #include "payload/PayloadFiles.h"
+#include "payload/PayloadParse.h"
 #include "platform/Messages.h"
 #include "render/Raster.h"
 #include "util/MyFunctions.h"
@@ -225,7 +226,7 @@ void TForm1::FormShow() {
 void TForm1::FormActivate() {
   if (FActivated) return; // only the first activation after start
   FActivated = true;
-  DoInfoText->click();
+  DoInfoText->trigger();
 }
 
 void TForm1::FormClose() {
@@ -284,10 +285,15 @@ TCodeStyle TForm1::CurrentStyle() const {
 }
 
 QString TForm1::FillQRText() {
-  const TRecord Record = KindRecord();
+  const TParsedPayload Fields = PageFields();
+  // An empty page makes no code, whatever its kind's writer would make of it (a bare "mailto:").
+  FEmptyPage = PageEmpty(Fields);
+  const TRecord Record = FEmptyPage ? TRecord{} : KindRecord(Fields);
   // A refused record makes no code at all: the note under the preview says why.
-  FRefusal = Record.Made ? QString() : Translated(Record.Refusal);
+  FRefusalReason = FEmptyPage || Record.Made ? TMessage{} : Record.Refusal;
+  FRefusal = Translated(FRefusalReason);
   const QString Payload = ToQString(Record.Payload);
+  FSpokenContent = KindInfo(Fields.Kind).Fields.size() == 1 ? Payload : SpokenRecord(Fields);
   // QRText shows the payload; the symbol is made from the payload itself, so that no character
   // a text field cannot show as such (a line separator in a network name) changes on the way.
   SetMemoLines(QRText, Payload);
@@ -306,10 +312,11 @@ void TForm1::CreateCodeBtnClick() {
   const std::u16string Payload = ToUtf16(FillQRText());
   const TCodeStyle Style = CurrentStyle();
   const int Level = std::max(ErrorCorrection->currentIndex(), KindInfo(CurrentKind()).LowestLevel);
-  // A refused record gives no symbol at all, not one of empty text.
-  TCode Code = FRefusal.isEmpty() ? MakeCode(Payload, EncodingForPayload(Payload), Style,
-                                             static_cast<TQRCodeECLevel>(Level), Boost->isChecked())
-                                  : TCode{};
+  // A refused record or an empty page gives no symbol at all, not one of empty text.
+  TCode Code = FRefusal.isEmpty() && !FEmptyPage
+                   ? MakeCode(Payload, EncodingForPayload(Payload), Style,
+                              static_cast<TQRCodeECLevel>(Level), Boost->isChecked())
+                   : TCode{};
 
   const int Side = Code.Grid.Side;
   ScrollBar1->setMinimum(Side); // a zoom below the side moves up, which refreshes at once
@@ -328,9 +335,9 @@ void TForm1::CreateCodeBtnClick() {
   ++FPassNumber;
 
   const TCode& Symbol = FLastCode;
-  // What a screen reader says of the preview: the code's version and level and its text (its
-  // first 200 characters, on one line).
-  QString Shown = ToQString(Payload).simplified();
+  // What a screen reader says of the preview: the code's version and level and its text, or a
+  // record's kind and fields (its first 200 characters, on one line).
+  QString Shown = FSpokenContent.simplified();
   if (Shown.size() > 200) Shown = Shown.left(200) + QChar(0x2026);
   FPreviewSummary = Symbol.Version > 0 ? tr("QR code, version %1-%2: %3")
                                              .arg(Symbol.Version)
@@ -349,21 +356,19 @@ QString TForm1::PassNote(bool& Warning) const {
   QString Note;
   Warning = true;
   QWidget* const Page = PageControl1->currentWidget();
-  if (!FRefusal.isEmpty()) {
+  if (FEmptyPage) {
+    AppendNote(Note, tr("The page is empty: no code is made."));
+  } else if (!FRefusal.isEmpty()) {
     AppendNote(Note, FRefusal); // the record is refused: no code, and this is why
   } else if (FLastCode.DataTooLong) {
-    AppendNote(Note, Translated(TooLongMessage(FLastCode, TMessageForm::Note)));
+    const QLocale Numbers = Language();
+    AppendNote(Note, Translated(TooLongMessage(FLastCode, TMessageForm::Note, [&](int N) {
+                 return ToUtf16(Numbers.toString(N));
+               })));
   } else if (Page == TabSheet3 && SSID->text().isEmpty()) {
     AppendNote(Note, tr("The network name is empty: a phone finds no network by it."));
-  } else {
-    bool Empty = true;
-    for (const QLineEdit* Edit : Page->findChildren<QLineEdit*>())
-      Empty = Empty && Edit->text().trimmed().isEmpty();
-    for (const QPlainTextEdit* Memo : Page->findChildren<QPlainTextEdit*>())
-      Empty = Empty && (Memo == MemoVCard || MemoLines(Memo).trimmed().isEmpty());
-    if (Empty) AppendNote(Note, tr("The page is empty: the code holds nothing."));
   }
-  if (!FLastCode.DataTooLong && Page == TabSheet3)
+  if (!FLastCode.DataTooLong && !FEmptyPage && Page == TabSheet3)
     AppendNote(Note, Translated(WifiKeyNote(WifiPage()))); // the code is made all the same
   if (Page != Tab1 && EncryptionType->currentIndex() == qrUTF8BOM) {
     Warning = !Note.isEmpty();
@@ -443,8 +448,8 @@ void TForm1::FrameColorMouseUp(TColorSwatch* Swatch) {
 }
 
 void TForm1::FrameColorKeyPress(TColorSwatch* Swatch) {
-  if (const std::optional<QColor> Chosen = FHooks.PickColor(FDialogColor)) {
-    FDialogColor = *Chosen;
+  // The dialog starts at the swatch's own colour, so that OK at once changes nothing.
+  if (const std::optional<QColor> Chosen = FHooks.PickColor(Swatch->ShownColor())) {
     Swatch->SetColor(PlainColor(*Chosen));
     // The finder patterns follow the Matrix Color again when it is the colour chosen for them.
     if (Swatch == FinderColor)
@@ -543,25 +548,36 @@ TWifiPage TForm1::WifiPage() const {
 }
 
 void TForm1::ShowMemoText(const QString& Text) {
+  FHintShown = false;
   SetMemoLines(MemoText, Text);
   SetTextColor(MemoText, QPalette::Text, QApplication::palette().color(QPalette::Text));
 }
 
+QString TForm1::TextPageText() const {
+  return FHintShown ? QString() : MemoLines(MemoText);
+}
+
 void TForm1::DoInfoTextClick() {
+  FHintShown = false;
   SetTextColor(MemoText, QPalette::Text, kHintColor);
   SetMemoLines(MemoText, Translated(HintText()));
+  FHintShown = true; // after the change of the text, which would end it
 }
 
 void TForm1::MemoTextEnter() {
-  const QString Text = MemoLines(MemoText);
-  const QString FirstLine = Text.left(Text.indexOf(QLatin1String("\r\n")));
-  if (FirstLine != Translated(HintFirstLine())) return;
-  SetMemoLines(MemoText, QString());
-  SetTextColor(MemoText, QPalette::Text, QApplication::palette().color(QPalette::Text));
+  if (!FHintShown) return; // a text, even one that reads as the hint, stays
+  ShowMemoText(QString());
 }
 
 void TForm1::MemoTextExit() {
-  if (MemoLines(MemoText).isEmpty()) DoInfoText->click();
+  if (MemoLines(MemoText).isEmpty()) DoInfoText->trigger();
+}
+
+void TForm1::MemoTextChange() {
+  if (!FHintShown) return;
+  // The hint lines were changed without the memo being entered: they are the user's text now.
+  FHintShown = false;
+  SetTextColor(MemoText, QPalette::Text, QApplication::palette().color(QPalette::Text));
 }
 
 void TForm1::tWordWrapClick() {
@@ -632,7 +648,7 @@ TForm1::AskSaveName(const QStringList& Filters, const std::vector<std::u16string
 void TForm1::SaveTextBtnClick() {
   const auto Path = AskSaveName(tr("Textdatei (*.txt)"), kTextExtension);
   if (!Path) return;
-  const TSaveResult Result = SaveTextFile(*Path, ToUtf16(MemoLines(MemoText)), FMemoTextEncoding);
+  const TSaveResult Result = SaveTextFile(*Path, ToUtf16(TextPageText()), FMemoTextEncoding);
   if (!Result.Ok) return FHooks.ErrorBox(Translated(Result.Error));
   FMemoTextEncoding = Result.Encoding;
 }
@@ -669,7 +685,7 @@ void TForm1::LoadEMailBtnClick() {
 void TForm1::SaveVCard3BtnClick() {
   const auto Path = AskSaveName(tr("VCard (*.vcf)"), kVCardExtension);
   if (!Path) return;
-  DoVCard->click();
+  DoVCard->trigger();
   const TSaveResult Result = SaveVCardFile(*Path, VCardPage(), FMemoVCardEncoding);
   if (!Result.Ok) return FHooks.ErrorBox(Translated(Result.Error));
   FMemoVCardEncoding = Result.Encoding;

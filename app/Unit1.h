@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLocale>
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
@@ -169,7 +170,9 @@ public:
   QCheckBox* tWordWrap = nullptr;
   QPushButton* LoadTextBtn = nullptr;
   QPushButton* SaveTextBtn = nullptr;
-  QPushButton* DoInfoText = nullptr; // hidden
+  // Shows the grey hint lines (DoInfoTextClick); an action pressed in code only, in no menu, so
+  // that it is neither in the tab order nor in the accessibility tree.
+  QAction* DoInfoText = nullptr;
 
   // ---- URL page ----
   QWidget* Tab2 = nullptr;
@@ -217,7 +220,8 @@ public:
   QLineEdit* ZIPCodeWork = nullptr;
   QPushButton* LoadVcard3Btn = nullptr;
   QPushButton* SaveVCard3Btn = nullptr;
-  QPushButton* DoVCard = nullptr;      // hidden: composes MemoVCard
+  QAction* DoVCard = nullptr; // composes MemoVCard; pressed in code only, as DoInfoText
+
   QPlainTextEdit* MemoVCard = nullptr; // hidden: the composed record or the lines of a .vcf file
 
   // ---- Wifi page ----
@@ -232,6 +236,7 @@ public:
   // ---- Phone, SMS, Place, Event and Payment pages (Unit1Kinds.cpp) ----
   QWidget* TabPhone = nullptr;
   QLineEdit* PhoneNumber = nullptr;
+  QLineEdit* PhoneExtension = nullptr; // dialled after the call connects (;ext=)
   QWidget* TabSms = nullptr;
   QLineEdit* SmsNumber = nullptr;
   QPlainTextEdit* SmsMessage = nullptr;
@@ -280,6 +285,8 @@ public:
   void DoInfoTextClick();
   void MemoTextEnter();
   void MemoTextExit();
+  // The Text page's memo changed: a change after the hint lines makes them the user's text.
+  void MemoTextChange();
   void tWordWrapClick();
   void eWordWrapClick();
   void URLTestBtnClick();
@@ -358,6 +365,10 @@ public:
   // Fills the Wifi page; the key of an open network is held, not shown (see WPAChange).
   void SetWifiPage(const TWifiPage& Page);
 
+  // The window's language, as its translation names it ("de"; English without one): the numbers
+  // in the notes and the amounts typed follow it.
+  static QLocale Language();
+
   // Runs Handler; an error escaping it is shown in the error box and the program goes on.
   void Guarded(const std::function<void()>& Handler);
 
@@ -398,9 +409,20 @@ private:
   void BuildEventPage();
   void BuildPaymentPage();
   void BuildMeCardFields();
+  // The fields of the current page, as the kind table's writer takes them (Kind set to the
+  // current kind; the Text page's hint lines are no text).
+  TParsedPayload PageFields() const;
+  // Whether every field of the current kind is empty on Fields (blank, or as on a page never
+  // touched: a switch off, the first network type): such a page makes no code.
+  bool PageEmpty(const TParsedPayload& Fields) const;
   // The record of the current page's kind from its fields, made or refused by the kind table's
   // writer.
-  TRecord KindRecord() const;
+  TRecord KindRecord(const TParsedPayload& Fields) const;
+  // A record as a screen reader says it: "Event: Feier, 24 December 2026 18:00", the kind's
+  // caption and the one-line fields filled (dates and times in the window's language).
+  QString SpokenRecord(const TParsedPayload& Fields) const;
+  // The Text page's text: empty while the memo shows the hint lines.
+  QString TextPageText() const;
   void BuildGenerationControls();
   void BuildPreview();
   void BuildDesignControls();
@@ -494,9 +516,8 @@ private:
   bool FShown = false;
   bool FCodeMade = false; // the last pass made a symbol
   bool FActivated = false;
-  QColor FDialogColor = Qt::black; // the colour last confirmed in the colour dialog
-  QString FOpenDialogName;         // the name last chosen in the open dialog
-  QString FSaveDialogName;         // the name last chosen in the save dialog
+  QString FOpenDialogName; // the name last chosen in the open dialog
+  QString FSaveDialogName; // the name last chosen in the save dialog
   TTextEncoding FMemoTextEncoding = TTextEncoding::teAnsi;
   TTextEncoding FMemoMessageEncoding = TTextEncoding::teAnsi;
   TTextEncoding FMemoVCardEncoding = TTextEncoding::teAnsi;
@@ -511,11 +532,15 @@ private:
   QString FLogoDialogName;    // the name last chosen in the logo's open dialog
   bool FHasCode = false;
   QString FRefusal;             // why the last pass's page made no record, or ""
+  TMessage FRefusalReason;      // the same, as the writer gave it
+  bool FEmptyPage = false;      // the last pass's page was empty: no code
+  bool FHintShown = false;      // the Text page's memo shows the grey hint lines, not a text
   int FLevelBeforePayment = -1; // the level a page's lowest level raised, to give back
   int FLevelRaisedTo = -1;      // the level it was raised to
   quint64 FPassNumber = 0;      // counts the passes that made a picture
   quint64 FReadBackShown = 0;   // the pass whose answer the line under the preview shows
   QString FPreviewSummary;      // what the last pass's code holds, for a screen reader
+  QString FSpokenContent;       // the last pass's text, or its record said as the page shows it
   std::unique_ptr<TReadBackWorker> FReadBack;
   std::unique_ptr<QTemporaryDir> FDragFolder; // the PNG files dragged out
 };

@@ -11,12 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
@@ -30,6 +32,23 @@ void AddLabelled(QVBoxLayout* Column, const QString& Caption, QWidget* Field) {
   Label->setBuddy(Field);
   Column->addWidget(Label);
   Column->addWidget(Field);
+}
+
+// A typed amount in the form the payment record takes: grouped thousands in the window's
+// language ("1.234,56" in German, "1,234.56" in English) lose their separators and keep the
+// decimal point as a full stop; any other text goes on as typed (the record reads "12,50" and
+// "12.50" alike, and refuses what is no amount).
+QString RecordAmount(const QString& Typed) {
+  const QLocale Language = TForm1::Language();
+  const QString Group = QRegularExpression::escape(Language.groupSeparator());
+  const QString Point = QRegularExpression::escape(Language.decimalPoint());
+  const QRegularExpression Grouped(
+      QStringLiteral("^(\\d{1,3}(?:%1\\d{3})+)(?:%2(\\d{1,2}))?$").arg(Group, Point));
+  const QRegularExpressionMatch Match = Grouped.match(Typed.trimmed());
+  if (!Match.hasMatch()) return Typed;
+  QString Amount = Match.captured(1).remove(Language.groupSeparator());
+  if (Match.hasCaptured(2)) Amount += QLatin1Char('.') + Match.captured(2);
+  return Amount;
 }
 
 QLabel* HintLabel(const QString& Text) {
@@ -56,8 +75,14 @@ void TForm1::BuildPhonePage() {
   PhoneNumber->setToolTip(tr("The number to call, as you would dial it; blanks are left out"));
   AddLabelled(Column, tr("&Phone Number"), PhoneNumber);
   Column->addWidget(HintLabel(tr("e.g.  +49 30 1234-567   or   (030) 123 45 67")));
+  PhoneExtension = new QLineEdit;
+  PhoneExtension->setToolTip(tr("Digits the phone dials once the call connects, such as an "
+                                "office extension (optional)"));
+  PhoneExtension->setAccessibleName(tr("Extension"));
+  AddLabelled(Column, tr("E&xtension (optional)"), PhoneExtension);
   Column->addStretch();
   WatchCopyKey(PhoneNumber);
+  WatchCopyKey(PhoneExtension);
 }
 
 void TForm1::BuildSmsPage() {
@@ -195,7 +220,7 @@ void TForm1::BuildPaymentPage() {
 // Page records
 
 TPhonePage TForm1::PhonePage() const {
-  return TPhonePage{ToUtf16(PhoneNumber->text())};
+  return TPhonePage{ToUtf16(PhoneNumber->text()), ToUtf16(PhoneExtension->text())};
 }
 
 TSmsPage TForm1::SmsPage() const {
@@ -224,7 +249,7 @@ void TForm1::SetEventPage(const TEventPage& Page) {
 
 TPaymentPage TForm1::PaymentPage() const {
   return TPaymentPage{ToUtf16(PayName->text()),      ToUtf16(PayIBAN->text()),
-                      ToUtf16(PayBIC->text()),       ToUtf16(PayAmount->text()),
+                      ToUtf16(PayBIC->text()),       ToUtf16(RecordAmount(PayAmount->text())),
                       ToUtf16(PayReference->text()), ToUtf16(PayRemittance->text()),
                       ToUtf16(PayPurpose->text()),   ToUtf16(PayInfo->text())};
 }
@@ -265,13 +290,13 @@ void TForm1::SetMeCardPage(const TMeCardPage& Page) {
   }
 }
 
-TRecord TForm1::KindRecord() const {
+TParsedPayload TForm1::PageFields() const {
   const TKind Kind = CurrentKind();
   TParsedPayload Page;
   Page.Kind = Kind;
   switch (Kind) {
   case TKind::Text:
-    Page.Text = ToUtf16(MemoLines(MemoText));
+    Page.Text = ToUtf16(TextPageText());
     break;
   case TKind::Url:
     Page.Text = ToUtf16(EditURL->text());
@@ -280,7 +305,7 @@ TRecord TForm1::KindRecord() const {
     Page.EMail = EMailPage();
     break;
   case TKind::VCard:
-    DoVCard->click();
+    DoVCard->trigger();
     Page.VCard = VCardPage();
     break;
   case TKind::MeCard:
@@ -305,11 +330,55 @@ TRecord TForm1::KindRecord() const {
     Page.Payment = PaymentPage();
     break;
   }
-  return KindInfo(Kind).Write(Page);
+  return Page;
+}
+
+bool TForm1::PageEmpty(const TParsedPayload& Fields) const {
+  TParsedPayload Untouched;
+  Untouched.Kind = Fields.Kind;
+  for (const TFieldInfo& Field : KindInfo(Fields.Kind).Fields) {
+    const std::u16string Value = Field.Get(Fields);
+    if (!ToQString(Value).trimmed().isEmpty() && Value != Field.Get(Untouched)) return false;
+  }
+  return true;
+}
+
+QString TForm1::SpokenRecord(const TParsedPayload& Fields) const {
+  const QLocale Words = Language();
+  QStringList Parts;
+  for (const TFieldInfo& Field : KindInfo(Fields.Kind).Fields) {
+    if (Field.Type != TFieldType::Line) continue; // a switch or a memo says too little or much
+    const QString Value = ToQString(Field.Get(Fields)).simplified();
+    if (Value.isEmpty()) continue;
+    // A date or a time as typed (2026-12-24T18:00, 2026-12-24) is said in words.
+    const QDateTime Time = QDateTime::fromString(
+        QString(Value).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+    const QDate Day = QDate::fromString(Value, Qt::ISODate);
+    if (Time.isValid() && Value.size() > 10)
+      Parts << Words.toString(Time, tr("d MMMM yyyy HH:mm", "a date and time said in words"));
+    else if (Day.isValid())
+      Parts << Words.toString(Day, tr("d MMMM yyyy", "a date said in words"));
+    else
+      Parts << Value;
+  }
+  QString Caption = Translated(KindCaption(Fields.Kind));
+  // "event" begins the sentence as "Event"; "vCard" stays as it is written.
+  if (Caption.size() > 1 && !Caption[1].isUpper()) Caption[0] = Caption[0].toUpper();
+  return QStringLiteral("%1: %2").arg(Caption, Parts.join(QStringLiteral(", ")));
+}
+
+TRecord TForm1::KindRecord(const TParsedPayload& Fields) const {
+  return KindInfo(Fields.Kind).Write(Fields);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pages by kind
+
+QLocale TForm1::Language() {
+  //: The language of this translation as a BCP 47 tag (de, fr-CH): the numbers of the notes and
+  //: the amounts typed on the Payment page follow it.
+  return QLocale(tr("en", "language tag"));
+}
 
 QWidget* TForm1::PageOfKind(TKind Kind) const {
   switch (Kind) {

@@ -2,6 +2,7 @@
 // controls to the handlers, and the default hooks to the real dialogs, shell and clipboard.
 // What the handlers do is in Unit1.cpp.
 #include "About.h"
+#include "Accessible.h"
 #include "ApplicationFont.h"
 #include "Controls.h"
 #include "FormHelpers.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(WindowFont());
+  InstallAccessibleInterfaces(); // before the tab bar and the lists are asked for theirs
   BuildWindow();
   BuildMenu();
   resize(minimumSizeHint()); // it opens at its smallest size
@@ -325,13 +327,13 @@ void TForm1::BuildTextPage() {
   tWordWrap->setGeometry(8, 290, 100, 17);
   LoadTextBtn = MakeFileButton(Tab1, false, 332);
   SaveTextBtn = MakeFileButton(Tab1, true, 414);
-  DoInfoText = MakeButton(Tab1, QStringLiteral("DoInfoText"), QRect(96, 48, 305, 17));
-  DoInfoText->hide();
+  DoInfoText = new QAction(this);
 
   Wire(this, tWordWrap, &QCheckBox::toggled, &TForm1::tWordWrapClick);
   Wire(this, LoadTextBtn, &QPushButton::clicked, &TForm1::LoadTextBtnClick);
   Wire(this, SaveTextBtn, &QPushButton::clicked, &TForm1::SaveTextBtnClick);
-  Wire(this, DoInfoText, &QPushButton::clicked, &TForm1::DoInfoTextClick);
+  Wire(this, DoInfoText, &QAction::triggered, &TForm1::DoInfoTextClick);
+  Wire(this, MemoText, &QPlainTextEdit::textChanged, &TForm1::MemoTextChange);
 }
 
 void TForm1::BuildURLPage() {
@@ -421,9 +423,7 @@ void TForm1::BuildVCardPage() {
                                "phone, e-mail, web site, address, birthday and a note, in a "
                                "smaller code"));
   // Composes the hidden record of the vCard's fields; the generation pass and Save press it.
-  DoVCard = MakeButton(TabSheet2, QStringLiteral("DoVCard"), QRect(8, 290, 61, 21));
-  DoVCard->setFocusPolicy(Qt::NoFocus);
-  DoVCard->hide();
+  DoVCard = new QAction(this);
   LoadVcard3Btn = MakeFileButton(TabSheet2, false, 332);
   SaveVCard3Btn = MakeFileButton(TabSheet2, true, 414);
   MemoVCard = new QPlainTextEdit(TabSheet2);
@@ -431,7 +431,7 @@ void TForm1::BuildVCardPage() {
 
   for (QLineEdit* Name : {FirstName, LastName, MiddleName})
     Wire(this, Name, &QLineEdit::textChanged, &TForm1::FirstNameChange);
-  Wire(this, DoVCard, &QPushButton::clicked, &TForm1::DoVCardClick);
+  Wire(this, DoVCard, &QAction::triggered, &TForm1::DoVCardClick);
   Wire(this, LoadVcard3Btn, &QPushButton::clicked, &TForm1::LoadVcard3BtnClick);
   Wire(this, SaveVCard3Btn, &QPushButton::clicked, &TForm1::SaveVCard3BtnClick);
   Wire(this, ContactFormat, &QComboBox::activated, &TForm1::ContactFormatChange);

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +50,17 @@ QString CodeOfKind(TKind Kind) {
   const QString Caption = Translated(KindCaption(Kind));
   return Kind == TKind::Email || Kind == TKind::Event ? TForm1::tr("an %1 code").arg(Caption)
                                                       : TForm1::tr("a %1 code").arg(Caption);
+}
+
+// Whether two messages are the same template with the same arguments (not the same words).
+bool SameMessage(const TMessage& A, const TMessage& B) {
+  if ((A.Template == nullptr) != (B.Template == nullptr) || A.Plain != B.Plain ||
+      A.Args.size() != B.Args.size())
+    return false;
+  if (A.Template != nullptr && std::strcmp(A.Template, B.Template) != 0) return false;
+  for (std::size_t I = 0; I < A.Args.size(); ++I)
+    if (!SameMessage(A.Args[I], B.Args[I])) return false;
+  return true;
 }
 
 // One line of the list to choose from: the kind and the start of the text.
@@ -298,6 +310,7 @@ void TForm1::ReadCodesIn(const QImage& Picture, const QString& Source) {
       break;
     case TKind::Phone:
       PhoneNumber->setText(ToQString(Parsed.Phone.Number));
+      PhoneExtension->setText(ToQString(Parsed.Phone.Extension));
       break;
     case TKind::Sms:
       SmsNumber->setText(ToQString(Parsed.Sms.Number));
@@ -345,10 +358,17 @@ void TForm1::ReadCodesIn(const QImage& Picture, const QString& Source) {
       Names << ToQString(Name);
     Note += tr("; not kept: ") + Names.join(QStringLiteral(", "));
   }
+  // Why the record read is no valid one of its kind; the reason the pass gives itself (the
+  // writer refusing the same fields) is said once, by the pass.
+  QStringList Problems;
+  for (const TMessage& Problem : Parsed.Problems)
+    if (!SameMessage(Problem, FRefusalReason)) Problems << Translated(Problem);
+  if (!Problems.isEmpty())
+    AppendNote(Note, tr("The record is not valid: %1").arg(Problems.join(QLatin1Char(' '))));
   // The pass's own note (a key phones refuse) stays, and keeps the note a warning; it goes when
   // the page changes, the account of what was read stays.
   const QString Read = Note;
   const QString OfPass = NoteLabel->text();
   AppendNote(Note, OfPass);
-  SetNote(Note, !OfPass.isEmpty(), Read);
+  SetNote(Note, !OfPass.isEmpty() || !Problems.isEmpty(), Read);
 }

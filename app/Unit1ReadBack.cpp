@@ -91,7 +91,7 @@ void TForm1::ShowReadBack(const TReadBackAnswer& Answer) {
     emit ReadBackShown(Answer.PassNumber);
     return;
   }
-  const QLocale English(QLocale::English);
+  const QLocale Numbers = Language(); // the byte count grouped as the window's language does
   const TVerdict& Verdict = Answer.Verdict;
   switch (Verdict.Kind) {
   case TVerdictKind::Exact: {
@@ -100,7 +100,7 @@ void TForm1::ShowReadBack(const TReadBackAnswer& Answer) {
                                   : tr("Scans: reads back exactly (version %1-%2, %3 %4)");
     Line = Line.arg(Answer.Version)
                .arg(QChar::fromLatin1(ECLevelLetter(Answer.Level)))
-               .arg(English.toString(static_cast<qulonglong>(Answer.ByteCount)),
+               .arg(Numbers.toString(static_cast<qulonglong>(Answer.ByteCount)),
                     Answer.ByteCount == 1 ? tr("byte") : tr("bytes"));
     if (Verdict.Margin) Line = Line.arg(Translated(Verdict.Margin));
     SetReadBackLine(Line, kGoodColour, tr("reads back exactly"));

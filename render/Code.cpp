@@ -63,11 +63,11 @@ TQRCodeEncoding RecordEncoding(TQRCodeEncoding Chosen, const std::u16string& Rec
   return VCard && Chosen == qrAuto && BeyondAscii ? qrUTF8NoBOM : Chosen;
 }
 
-TMessage TooLongMessage(const TCode& Code, TMessageForm Form) {
+TMessage TooLongMessage(const TCode& Code, TMessageForm Form, const TNumberWriter& Written) {
   const bool Note = Form == TMessageForm::Note;
-  const auto Number = [Note](int N) {
-    return Note ? Plain(QLocale(QLocale::English).toString(N).toStdU16String())
-                : PlainUtf8(std::to_string(N));
+  const auto Number = [Note, &Written](int N) {
+    if (!Note) return PlainUtf8(std::to_string(N));
+    return Plain(Written ? Written(N) : QLocale(QLocale::English).toString(N).toStdU16String());
   };
   // The command line's form is English only: it is not marked for translation.
   if (Code.AskedLevel == ecL)

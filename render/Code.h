@@ -8,6 +8,7 @@
 #include "text/Message.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,12 @@ TQRCodeEncoding RecordEncoding(TQRCodeEncoding Chosen, const std::u16string& Rec
 // program's name ("too long for a QR code: 3000 bytes; at most 2953 fit").
 enum class TMessageForm { Note, Error };
 
+// How a note writes a count: the window passes its language's grouping ("2.953" in German).
+using TNumberWriter = std::function<std::u16string(int)>;
+
 // Why Code has no symbol when its text is too long: how many digits, characters or bytes (the
 // unit of its mode) the text needs, and the most that fit; at a level above L, the level too,
 // and that a lower level holds more ("too long for a QR code at level H: 2000 bytes; at most
-// 1273 fit (a lower level holds more)").
-TMessage TooLongMessage(const TCode& Code, TMessageForm Form);
+// 1273 fit (a lower level holds more)"). A note's counts are written by Number, English
+// ("2,953") without one; an error's are plain digits.
+TMessage TooLongMessage(const TCode& Code, TMessageForm Form, const TNumberWriter& Number = {});

@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>The amount must be from 0.01 to 999999999.99 euro, at most two decimals.</source>
-        <translation>Der Betrag muss zwischen 0.01 und 999999999.99 Euro liegen, mit höchstens zwei Nachkommastellen.</translation>
+        <translation>Der Betrag muss zwischen 0,01 und 999.999.999,99 Euro liegen, mit höchstens zwei Nachkommastellen.</translation>
     </message>
     <message>
         <source>The purpose code must be 4 letters (ISO 20022, such as CHAR or GDDS).</source>
@@ -1678,10 +1678,6 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
         <translation>Der Netzwerkname ist leer: Ein Telefon findet kein Netzwerk unter ihm.</translation>
     </message>
     <message>
-        <source>The page is empty: the code holds nothing.</source>
-        <translation>Die Seite ist leer: Der Code enthält nichts.</translation>
-    </message>
-    <message>
         <source>A byte-order mark goes before plain text only: this code is UTF-8 without one, so that readers know what it holds.</source>
         <translation>Eine Byte-Order-Markierung steht nur vor reinem Text: Dieser Code ist UTF-8 ohne sie, damit Lesegeräte erkennen, was er enthält.</translation>
     </message>
@@ -1851,7 +1847,7 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
     </message>
     <message>
         <source>0.01 to 999999999.99 euro (optional: the payer types it)</source>
-        <translation>0,01 bis 999999999,99 Euro (optional: der Zahler gibt ihn ein)</translation>
+        <translation>0,01 bis 999.999.999,99 Euro (optional: der Zahler gibt ihn ein)</translation>
     </message>
     <message>
         <source>&amp;Reference</source>
@@ -1924,6 +1920,42 @@ Eine höhere Stufe macht den Code für denselben Text größer.</translation>
     <message>
         <source>&amp;Format</source>
         <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>The page is empty: no code is made.</source>
+        <translation>Die Seite ist leer: Es wird kein Code erstellt.</translation>
+    </message>
+    <message>
+        <source>Digits the phone dials once the call connects, such as an office extension (optional)</source>
+        <translation>Ziffern, die das Telefon wählt, sobald die Verbindung steht, etwa eine Durchwahl im Büro (optional)</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Durchwahl</translation>
+    </message>
+    <message>
+        <source>E&amp;xtension (optional)</source>
+        <translation>&amp;Durchwahl (optional)</translation>
+    </message>
+    <message>
+        <source>d MMMM yyyy HH:mm</source>
+        <comment>a date and time said in words</comment>
+        <translation>d. MMMM yyyy HH:mm</translation>
+    </message>
+    <message>
+        <source>d MMMM yyyy</source>
+        <comment>a date said in words</comment>
+        <translation>d. MMMM yyyy</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>language tag</comment>
+        <extracomment>The language of this translation as a BCP 47 tag (de, fr-CH): the numbers of the notes and the amounts typed on the Payment page follow it.</extracomment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>The record is not valid: %1</source>
+        <translation>Der Datensatz ist nicht gültig: %1</translation>
     </message>
 </context>
 <context>

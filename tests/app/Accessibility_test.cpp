@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <set>
@@ -145,6 +146,51 @@ TEST_F(TWindowTest, ColourSwatchesAreNamedButtonsThatOpenTheColourDialog) {
     EXPECT_TRUE(ColorAnswers.empty()) << "the press opened the colour dialog";
     EXPECT_EQ(Button->text(QAccessible::Description), Chosen.name(QColor::HexRgb).toUpper());
   }
+}
+
+// What Qt's own interfaces got wrong: a level drawn greyed is reported as enabled, and the
+// current page tab as focused while the focus is in a field of the page.
+TEST_F(TWindowTest, AGreyedLevelIsDisabledAndAPageTabIsFocusedOnlyWhileItHasTheFocus) {
+  TForm1& F = Form();
+  ASSERT_TRUE(F.isActiveWindow());
+  QAccessibleInterface* Combo = QAccessible::queryAccessibleInterface(F.ErrorCorrection);
+  ASSERT_NE(Combo, nullptr);
+  ASSERT_EQ(Combo->childCount(), 1);
+  QAccessibleInterface* Levels = Combo->child(0); // the list a screen reader walks
+  ASSERT_NE(Levels, nullptr);
+  ASSERT_EQ(Levels->childCount(), 4);
+  const auto Level = [&](int Row) { return Levels->child(Row); };
+  EXPECT_EQ(Level(0)->text(QAccessible::Name), QStringLiteral("L (7 %)"));
+  EXPECT_EQ(Level(0)->role(), QAccessible::ListItem);
+  EXPECT_EQ(Levels->indexOfChild(Level(2)), 2);
+  EXPECT_FALSE(Level(0)->state().disabled);
+  F.PageControl1->setCurrentWidget(F.TabPayment);
+  EXPECT_TRUE(Level(0)->state().disabled) << "drawn greyed, said as such";
+  EXPECT_FALSE(Level(1)->state().disabled);
+  F.PageControl1->setCurrentIndex(1);
+  EXPECT_FALSE(Level(0)->state().disabled);
+
+  QTabBar* Bar = F.PageControl1->tabBar();
+  QAccessibleInterface* Tabs = QAccessible::queryAccessibleInterface(Bar);
+  ASSERT_NE(Tabs, nullptr);
+  ASSERT_EQ(Tabs->childCount(), F.PageControl1->count());
+  QAccessibleInterface* Tab = Tabs->child(1);
+  ASSERT_NE(Tab, nullptr);
+  EXPECT_EQ(Tab->role(), QAccessible::PageTab);
+  EXPECT_EQ(Tab->text(QAccessible::Name), QStringLiteral("URL"));
+  EXPECT_TRUE(Tab->state().selected);
+  Bar->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(Bar->hasFocus());
+  EXPECT_TRUE(Tab->state().focused);
+  F.EditURL->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(F.EditURL->hasFocus());
+  EXPECT_FALSE(Tab->state().focused) << "the focus is in the field";
+  EXPECT_TRUE(Tab->state().selected);
+  // The tab's press chooses its page, as a click does.
+  QAccessibleActionInterface* Press = Tabs->child(9)->actionInterface();
+  ASSERT_NE(Press, nullptr);
+  Press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(F.PageControl1->currentIndex(), 9);
 }
 
 TEST_F(TWindowTest, ThePreviewTellsTheCodeAndTheVerdictAndAnnouncesIt) {

@@ -52,7 +52,8 @@ struct TPageCase {
 
 TEST_F(TWindowTest, EachPagePassesItsPayloadAndPaintsItsSymbol) {
   const TPageCase Cases[] = {
-      {"Text with its hint lines", 0, [](TForm1&) {}, kHintLines},
+      {"Text", 0, [](TForm1& F) { F.MemoText->setPlainText(QStringLiteral("Hello\nthere")); },
+       u"Hello\r\nthere"},
       {"URL", 1, [](TForm1& F) { F.EditURL->setText(QStringLiteral("https://example.org/page")); },
        u"https://example.org/page"},
       {"eMail", 2,
@@ -219,7 +220,7 @@ TEST_F(TWindowTest, EmptyPayloadWithTheFacadeDefaultsGivesAnEmptyPicture) {
   EXPECT_TRUE(F.Image1->HasPicture());
   EXPECT_TRUE(Picture().isNull());
   EXPECT_EQ(F.ScrollBar1->minimum(), 0);
-  EXPECT_EQ(F.NoteLabel->text(), QStringLiteral("The page is empty: the code holds nothing."));
+  EXPECT_EQ(F.NoteLabel->text(), QStringLiteral("The page is empty: no code is made."));
 }
 
 TEST_F(TWindowTest, VCardInAutoGoesOutAsUtf8WhileOtherPagesKeepAuto) {

@@ -44,9 +44,9 @@ struct TKindCase {
 
 void ClearPages(TForm1& F) {
   for (QLineEdit* Edit :
-       {F.PhoneNumber, F.SmsNumber, F.GeoLatitude, F.GeoLongitude, F.GeoLabel, F.EventSummary,
-        F.EventStart, F.EventEnd, F.EventLocation, F.PayName, F.PayIBAN, F.PayBIC, F.PayAmount,
-        F.PayReference, F.PayRemittance, F.PayPurpose, F.PayInfo})
+       {F.PhoneNumber, F.PhoneExtension, F.SmsNumber, F.GeoLatitude, F.GeoLongitude, F.GeoLabel,
+        F.EventSummary, F.EventStart, F.EventEnd, F.EventLocation, F.PayName, F.PayIBAN, F.PayBIC,
+        F.PayAmount, F.PayReference, F.PayRemittance, F.PayPurpose, F.PayInfo})
     Edit->clear();
   F.SmsMessage->clear();
   F.EventDescription->clear();
@@ -59,8 +59,15 @@ TEST_F(TWindowTest, EachNewPageMakesItsRecordAndReadsBackIntoItsFields) {
   const TTimeZone Berlin("Europe/Berlin");
   TForm1& F = Form();
   const TKindCase Cases[] = {
-      {"phone", 5, [](TForm1& W) { W.PhoneNumber->setText(QStringLiteral("+49 30 1234-567")); },
-       u"tel:+49301234-567", [](TForm1& W) { return std::vector{W.PhoneNumber->text()}; }},
+      {"phone", 5,
+       [](TForm1& W) {
+         W.PhoneNumber->setText(QStringLiteral("+49 30 1234-567"));
+         W.PhoneExtension->setText(QStringLiteral("12"));
+       },
+       u"tel:+49301234-567;ext=12",
+       [](TForm1& W) {
+         return std::vector{W.PhoneNumber->text(), W.PhoneExtension->text()};
+       }},
       {"sms", 6,
        [](TForm1& W) {
          W.SmsNumber->setText(QStringLiteral("555 01"));
@@ -129,6 +136,7 @@ TEST_F(TWindowTest, EachNewPageMakesItsRecordAndReadsBackIntoItsFields) {
     const std::vector<QString> Back = Case.Fields(F);
     if (Case.Page == 5 || Case.Page == 6) { // the number as written, blanks dropped
       EXPECT_EQ(Back.front(), QString(Shown.front()).remove(QLatin1Char(' ')));
+      EXPECT_EQ(Back.back(), Shown.back()) << "the extension or the message";
     } else if (Case.Page != 7) { // the place reads back its canonical degrees
       EXPECT_EQ(Back, Shown);
     }
@@ -233,11 +241,11 @@ TEST_F(TWindowTest, TenTabsInOneRowAndControlPageKeysMoveBetweenThem) {
 TEST_F(TWindowTest, NewControlsHaveToolTipsAndLabelsAScreenReaderSpeaks) {
   TForm1& F = Form();
   for (QWidget* Control : std::initializer_list<QWidget*>{
-           F.PhoneNumber,   F.SmsNumber,        F.SmsMessage,   F.GeoLatitude,  F.GeoLongitude,
-           F.GeoLabel,      F.EventSummary,     F.EventStart,   F.EventEnd,     F.EventAllDay,
-           F.EventLocation, F.EventDescription, F.LoadEventBtn, F.SaveEventBtn, F.PayName,
-           F.PayIBAN,       F.PayBIC,           F.PayAmount,    F.PayReference, F.PayRemittance,
-           F.PayPurpose,    F.PayInfo}) {
+           F.PhoneNumber,   F.PhoneExtension, F.SmsNumber,        F.SmsMessage,   F.GeoLatitude,
+           F.GeoLongitude,  F.GeoLabel,       F.EventSummary,     F.EventStart,   F.EventEnd,
+           F.EventAllDay,   F.EventLocation,  F.EventDescription, F.LoadEventBtn, F.SaveEventBtn,
+           F.PayName,       F.PayIBAN,        F.PayBIC,           F.PayAmount,    F.PayReference,
+           F.PayRemittance, F.PayPurpose,     F.PayInfo}) {
     EXPECT_FALSE(Control->toolTip().isEmpty()) << Control->metaObject()->className();
     EXPECT_NE(Control->focusPolicy() & Qt::TabFocus, 0) << "reachable with Tab";
     if (qobject_cast<QAbstractButton*>(Control)) continue;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -230,4 +231,42 @@ TEST_F(TWindowTest, TheGermanWindowShowsTheMessagesOfTheLowerFloorsInGerman) {
                 QLatin1String("%1"),
                 QString(Contrast).replace(QLatin1String("%1"), QLatin1String("1.07"))));
   EXPECT_TRUE(F.ReadBackLabel->text().contains(QLatin1String("Kontrast")));
+}
+
+// Numbers in the notes follow the window's language, and so does an amount typed with its
+// thousands grouped; the record keeps its own form (EPC069-12: a full stop, no grouping).
+TEST_F(TWindowTest, NotesAndTypedAmountsFollowTheWindowsLanguage) {
+  const auto Case = [this](const QString& Amount, const QString& Grouped, const char16_t* Record,
+                           const QString& TooLong, const QString& Bytes) {
+    TForm1& F = Form();
+    F.PageControl1->setCurrentWidget(F.TabPayment);
+    F.PayName->setText(QStringLiteral("Anna"));
+    F.PayIBAN->setText(QStringLiteral("DE89370400440532013000"));
+    F.PayAmount->setText(QStringLiteral("0"));
+    F.CreateCodeBtn->click();
+    EXPECT_TRUE(F.NoteLabel->text().contains(Amount)) << F.NoteLabel->text().toStdString();
+    F.PayAmount->setText(Grouped);
+    F.CreateCodeBtn->click();
+    // The amount is the record's last line when nothing follows it.
+    EXPECT_TRUE(QRText().ends_with(Record)) << Grouped.toStdString();
+    F.PayAmount->setText(QStringLiteral("12,5")); // a decimal comma is read in either language
+    F.CreateCodeBtn->click();
+    EXPECT_TRUE(QRText().ends_with(u"\r\nEUR12.5"));
+    F.PageControl1->setCurrentIndex(1);
+    F.EditURL->setText(QString(3000, QLatin1Char('a')));
+    F.CreateCodeBtn->click();
+    EXPECT_TRUE(F.NoteLabel->text().contains(TooLong)) << F.NoteLabel->text().toStdString();
+    F.EditURL->setText(QString(1500, QLatin1Char('a')));
+    F.CreateCodeBtn->click();
+    ASSERT_TRUE(F.WaitForReadBack());
+    EXPECT_TRUE(F.ReadBackLabel->text().contains(Bytes)) << F.ReadBackLabel->text().toStdString();
+  };
+  Case(QStringLiteral("0.01 to 999999999.99"), QStringLiteral("1,234.56"), u"\r\nEUR1234.56",
+       QStringLiteral("3,000 bytes; at most 2,953 fit"), QStringLiteral(", 1,500 bytes)"));
+  TGerman German;
+  ASSERT_TRUE(German.Loaded);
+  Reopen();
+  EXPECT_EQ(TForm1::Language().language(), QLocale::German);
+  Case(QStringLiteral("0,01 und 999.999.999,99"), QStringLiteral("1.234,56"), u"\r\nEUR1234.56",
+       QStringLiteral("; höchstens 2.953 passen"), QStringLiteral(", 1.500 Bytes)"));
 }

@@ -133,29 +133,32 @@ TEST_F(TWindowTest, AChangedPageOutdatesThePassNoteAndTheVerdictAtOnce) {
 
 TEST_F(TWindowTest, AnEmptyPageOrNetworkNameIsSaid) {
   TForm1& F = Form();
-  const QString Empty = QStringLiteral("The page is empty: the code holds nothing.");
+  const QString Empty = QStringLiteral("The page is empty: no code is made.");
   const struct {
     int Page;
     std::function<void()> Fill;
     QString Note;
+    bool Made;
   } Cases[] = {
-      {1, [&] { F.EditURL->clear(); }, Empty},
-      {1, [&] { F.EditURL->setText(QStringLiteral("   ")); }, Empty},
-      {2, [&] { F.EditAddress->clear(); }, Empty},
-      {3, [&] { F.FirstName->clear(); }, Empty}, // the contact name is a blank
-      {4, [&] { F.SSID->clear(); },
+      {1, [&] { F.EditURL->clear(); }, Empty, false},
+      {1, [&] { F.EditURL->setText(QStringLiteral("   ")); }, Empty, false},
+      {2, [&] { F.EditAddress->clear(); }, Empty, false},
+      {3, [&] { F.FirstName->clear(); }, Empty, false}, // the contact name is a blank
+      {4, [&] { F.SSID->clear(); }, Empty, false},
+      {4, [&] { F.NetworkKey->setText(QStringLiteral("short")); },
        QStringLiteral(
            "The network name is empty: a phone finds no network by it. Phones refuse WPA "
-           "keys shorter than 8 characters")},
-      {2, [&] { F.EditSubject->setText(QStringLiteral("Hello")); }, QString()},
-      {3, [&] { F.FirstName->setText(QStringLiteral("Ann")); }, QString()},
+           "keys shorter than 8 characters"),
+       true},
+      {2, [&] { F.EditSubject->setText(QStringLiteral("Hello")); }, QString(), true},
+      {3, [&] { F.FirstName->setText(QStringLiteral("Ann")); }, QString(), true},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Page);
     F.PageControl1->setCurrentIndex(C.Page);
     C.Fill();
     F.CreateCodeBtn->click();
-    EXPECT_FALSE(Picture().isNull()) << "the code is made all the same";
+    EXPECT_EQ(Picture().isNull(), !C.Made) << "an empty page makes no code";
     EXPECT_EQ(F.NoteLabel->text(), C.Note);
   }
 }

@@ -206,7 +206,7 @@ TEST_P(TFrameMarkTest, MarksTakeTheOuterRingOnly) {
 
 INSTANTIATE_TEST_SUITE_P(ShortestAndLongest, TFrameMarkTest, ::testing::Values(0, 10));
 
-TEST_F(TWindowTest, ColourDialogStartsAtTheLastConfirmedColourAndAnyButtonOpensIt) {
+TEST_F(TWindowTest, ColourDialogStartsAtTheSwatchsColourAndAnyButtonOpensIt) {
   TForm1& F = Form();
   ShowURL(F, QStringLiteral("HELLO"));
   const QPoint BackColorPlace = F.BackColor->pos();
@@ -217,9 +217,9 @@ TEST_F(TWindowTest, ColourDialogStartsAtTheLastConfirmedColourAndAnyButtonOpensI
   QTest::mouseClick(F.BackColor, Qt::LeftButton);
 
   ASSERT_EQ(ColorDialogStarts.size(), 3u);
-  EXPECT_EQ(ColorDialogStarts[0], QColor(Qt::black));
-  EXPECT_EQ(ColorDialogStarts[1], QColor(200, 255, 200)) << "not the matrix swatch's own black";
-  EXPECT_EQ(ColorDialogStarts[2], QColor(0, 0, 255));
+  EXPECT_EQ(ColorDialogStarts[0], QColor(Qt::white)) << "the back colour, not black";
+  EXPECT_EQ(ColorDialogStarts[1], QColor(Qt::black)) << "the matrix swatch's own black";
+  EXPECT_EQ(ColorDialogStarts[2], QColor(200, 255, 200));
   EXPECT_EQ(F.BackColor->Color(), 0xC8FFC8u);
   EXPECT_EQ(F.MatrixColor->Color(), 0xFF0000u) << "blue in the third byte";
   EXPECT_EQ(F.BackColor->pos(), BackColorPlace) << "the pressed look is undone";
