@@ -146,21 +146,29 @@ stage_tests() {
   ctest --test-dir build-release --output-on-failure -j "$jobs" -LE long
 }
 
+# The sanitizer build: clang, AddressSanitizer and UndefinedBehaviorSanitizer, the tests and the
+# fuzz targets (-DMARBECK_FUZZ=ON) in one folder, so that the sanitizers and fuzz stages share one
+# build. Line tables are all the debug information the sanitizers' reports need.
+build_sanitized() {
+  CXX=clang++ configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" -DMARBECK_FUZZ=ON \
+    -DMARBECK_BUILD_BENCH=OFF -DMARBECK_WERROR=ON
+}
+
 stage_sanitizers() {
   # The same tests under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: any
   # report fails the test that made it. Nothing is suppressed.
-  configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBECK_SANITIZE=ON -DMARBECK_BUILD_BENCH=OFF \
-    -DMARBECK_WERROR=ON
+  build_sanitized
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE long
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE long
 }
 
 stage_fuzz() {
-  # Every fuzz target for a bounded time under the sanitizers; a finding fails the run and its
-  # reproducer stays in fuzz/findings/<target>/.
-  CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARBECK_FUZZ=ON -DMARBECK_WERROR=ON
-  ./fuzz/run.sh build-fuzz "${MARBECK_FUZZ_SECONDS:-30}"
+  # Every fuzz target for a bounded time under the sanitizers, as many at once as there are
+  # processors; a finding fails the run and its reproducer stays in fuzz/findings/<target>/.
+  build_sanitized # built already when the sanitizers stage ran
+  MARBECK_FUZZ_JOBS=$jobs ./fuzz/run.sh build-sanitize "${MARBECK_FUZZ_SECONDS:-30}"
 }
 
 all_stages=(style release tests sanitizers fuzz)

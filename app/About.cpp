@@ -36,13 +36,13 @@ const char kTerms[] =
 
 } // namespace
 
-// ---- TLogo ----
+// ---- TAboutLogo ----
 
-TLogo::TLogo(QWidget* Parent) : QWidget(Parent) {
+TAboutLogo::TAboutLogo(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TLogo::paintEvent(QPaintEvent*) {
+void TAboutLogo::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   // The emblem: three finder squares and a scatter of modules on a 10 x 10 grid of 4-pixel cells.
   const int Cell = 4;
@@ -71,7 +71,7 @@ void TLogo::paintEvent(QPaintEvent*) {
                    QStringLiteral("Marbeck"));
 }
 
-void TLogo::mouseReleaseEvent(QMouseEvent* Event) {
+void TAboutLogo::mouseReleaseEvent(QMouseEvent* Event) {
   if (rect().contains(Event->position().toPoint())) emit Clicked();
 }
 
@@ -114,10 +114,10 @@ TFormAbout::TFormAbout(QWidget* Parent, QUrl HomePage)
   Date->adjustSize();
   Date->move(217, 48);
 
-  Image1 = new TLogo(Panel1);
+  Image1 = new TAboutLogo(Panel1);
   Image1->setGeometry(16, 112, 250, 46);
   if (!FHomePage.isEmpty()) Image1->setCursor(Qt::PointingHandCursor);
-  connect(Image1, &TLogo::Clicked, this, &TFormAbout::Image1Click);
+  connect(Image1, &TAboutLogo::Clicked, this, &TFormAbout::Image1Click);
 
   Author = new QLabel(tr("by the Marbeck developers"), Panel1);
   Author->adjustSize();

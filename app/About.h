@@ -12,10 +12,10 @@ class QPushButton;
 class QFrame;
 
 // The logo: a small QR-like emblem and the program's name, painted on a transparent ground.
-class TLogo : public QWidget {
+class TAboutLogo : public QWidget {
   Q_OBJECT
 public:
-  explicit TLogo(QWidget* Parent);
+  explicit TAboutLogo(QWidget* Parent);
 signals:
   void Clicked();
 
@@ -39,7 +39,7 @@ public:
   QLabel* Label1 = nullptr;
   QLabel* Version = nullptr;
   QLabel* Date = nullptr;
-  TLogo* Image1 = nullptr;
+  TAboutLogo* Image1 = nullptr;
   QLabel* Author = nullptr;
   QLabel* Label2 = nullptr; // the link label; none without a home page
   QPlainTextEdit* Memo1 = nullptr;

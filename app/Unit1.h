@@ -378,7 +378,7 @@ public:
   // Whether the line under the preview already answers for the last pass.
   bool ReadBackSettled() const { return FReadBackShown == FPassNumber; }
   // Waits, handling events, until the last pass's read-back answer is shown; false on timeout.
-  bool WaitForReadBack(int TimeoutMs = 5000);
+  bool WaitForReadBack(int TimeoutMs = 120000);
   // Waits, without handling events, until the worker has no job left (its answers may still be
   // queued for the window).
   void WaitForReadBackWorker();

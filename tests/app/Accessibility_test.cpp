@@ -234,7 +234,7 @@ TEST_F(TWindowTest, TheBatchDialogsControlsAreNamedExplainedAndReachedWithTab) {
   F.MakeManyCodes1->trigger();
   TBatchDialog* D = F.BatchDialog();
   ASSERT_NE(D, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(D, 1000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(D, 60000));
   // Rows with a column the batch does not know: its list is walked too.
   ASSERT_TRUE(D->LoadText(QStringLiteral("url\tRoom\r\nhttps://example.org\t101\r\n")));
   ASSERT_EQ(D->MappingLists.size(), 1u);

@@ -87,7 +87,7 @@ TEST_F(TWindowTest, PastedBadgesBecomeLabelSheetsAndACancelledRunLeavesWholeFile
   TForm1& F = Form();
   TBatchDialog& D = OpenBatchDialog(F);
   QGuiApplication::clipboard()->setText(BadgeCells(200));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&D, 1000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&D, 60000));
   QTest::keyClick(D.PreviewTable, Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(D.SourceLabel->text().contains(QStringLiteral("200 rows")))
       << D.SourceLabel->text().toStdString();

@@ -45,7 +45,7 @@ TEST(ScreenPortal, ThePictureComesThroughTheRequestAndACancelIsReported) {
   Daemon.start(QStringLiteral("dbus-daemon"),
                {QStringLiteral("--session"), QStringLiteral("--nofork"),
                 QStringLiteral("--print-address=1")});
-  if (!Daemon.waitForStarted(5000) || !Daemon.waitForReadyRead(5000))
+  if (!Daemon.waitForStarted(60000) || !Daemon.waitForReadyRead(60000))
     GTEST_SKIP() << "no dbus-daemon";
   const QString Address = QString::fromUtf8(Daemon.readLine()).trimmed();
   qputenv("DBUS_SESSION_BUS_ADDRESS", Address.toUtf8());
@@ -67,14 +67,14 @@ TEST(ScreenPortal, ThePictureComesThroughTheRequestAndACancelIsReported) {
   Portal.Uri = QUrl::fromLocalFile(File).toString();
 
   QString Error;
-  const QImage Got = TakePortalScreenshot(Error, 10000);
+  const QImage Got = TakePortalScreenshot(Error, 60000);
   EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
   EXPECT_EQ(Got.convertToFormat(QImage::Format_RGB32), Screen);
   EXPECT_FALSE(Portal.Options.value(QStringLiteral("interactive")).toBool());
 
   Portal.Code = 1;
   Error.clear();
-  EXPECT_TRUE(TakePortalScreenshot(Error, 10000).isNull());
+  EXPECT_TRUE(TakePortalScreenshot(Error, 60000).isNull());
   EXPECT_EQ(Error.toStdString(), "the screenshot was cancelled");
 
   Bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));

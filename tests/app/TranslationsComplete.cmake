@@ -28,6 +28,6 @@ foreach(Ts ${TsFiles})
   endforeach()
 endforeach()
 if(Missing)
-  message(FATAL_ERROR "strings without a translation (translate them in Qt Linguist, see the "
-                      "README):\n${Missing}")
+  message(FATAL_ERROR "strings without a translation (translate them in Qt Linguist, see "
+                      "docs/window.md):\n${Missing}")
 endif()

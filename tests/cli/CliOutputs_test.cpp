@@ -93,14 +93,18 @@ TEST(CliBatchFiles, TheFallbackMakesTheSameFiles) {
 
 // A batch killed outright (SIGKILL, no chance to clean up) leaves only complete codes under
 // their names; made nameless, it leaves no temporary file either. The fallback may leave
-// temporary files, and the next batch into the folder removes them.
+// temporary files, and the next batch into the folder removes them. The workers take rows in
+// chunks, so the files present at the kill need not be the first rows without a gap: each one
+// present is checked, whatever its number.
 TEST(CliBatchFiles, AKilledBatchLeavesOnlyCompleteFiles) {
   TTempFolder Folder;
+  const int Rows = 60000;
   std::string Csv = "kind,url\n";
-  for (int I = 0; I < 60000; ++I)
+  for (int I = 0; I < Rows; ++I)
     Csv += "url,https://example.org/item/" + std::to_string(I) + "\n";
   WriteFile(Folder.Path() / "in.csv", Csv);
   for (const char* Fallback : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MARBECK_NO_TMPFILE=") + Fallback);
     const std::string Out = std::string("out") + Fallback;
     TCliProcess Cli(
         Folder.Path(),
@@ -113,7 +117,8 @@ TEST(CliBatchFiles, AKilledBatchLeavesOnlyCompleteFiles) {
     ASSERT_TRUE(Raw);
     ASSERT_TRUE(WIFSIGNALED(*Raw));
 
-    int Codes = 0, Temporary = 0;
+    std::vector<int> Made; // the row numbers of the codes present
+    int Temporary = 0;
     for (const auto& E : fs::directory_iterator(OutPath)) {
       const std::string Name = E.path().filename().string();
       if (Name[0] == '.') {
@@ -121,18 +126,26 @@ TEST(CliBatchFiles, AKilledBatchLeavesOnlyCompleteFiles) {
         continue;
       }
       ASSERT_EQ(E.path().extension(), ".png") << Name; // no manifest: the batch never finished
+      const std::string Stem = E.path().stem().string();
+      ASSERT_TRUE(!Stem.empty() && Stem.find_first_not_of("0123456789") == std::string::npos)
+          << Name;
+      Made.push_back(std::stoi(Stem));
+      ASSERT_GE(Made.back(), 1) << Name;
+      ASSERT_LE(Made.back(), Rows) << Name;
       const QImage Image(QString::fromStdString(E.path().string()));
       ASSERT_FALSE(Image.isNull()) << Name << " is not a whole PNG";
-      ++Codes;
     }
-    EXPECT_GE(Codes, 300);
-    EXPECT_LT(Codes, 60000);
+    std::sort(Made.begin(), Made.end());
+    ASSERT_TRUE(std::binary_search(Made.begin(), Made.end(), 300)) << "the file waited for";
+    EXPECT_LT(Made.size(), static_cast<size_t>(Rows)) << "killed before the end";
     if (std::string(Fallback) == "0") {
       EXPECT_EQ(Temporary, 0);
     }
-    const int Row = Codes / 2;
-    EXPECT_EQ(DecodeFile(OutPath / (std::to_string(Row) + ".png")),
-              "https://example.org/item/" + std::to_string(Row - 1));
+    // Each code under its own row's name: the first, the one waited for, the middle and the last.
+    for (const int Row : {Made.front(), 300, Made[Made.size() / 2], Made.back()})
+      EXPECT_EQ(DecodeFile(OutPath / (std::to_string(Row) + ".png")),
+                "https://example.org/item/" + std::to_string(Row - 1))
+          << Row;
 
     WriteFile(Folder.Path() / "one.csv", "kind,url\nurl,https://example.org/again\n");
     const TRun Again = RunCli(Folder.Path(), {"batch", "one.csv", "--out", Out, "--force"});
@@ -406,7 +419,7 @@ TEST(CliBatchSheets, UsageErrors) {
 
 // ---- across machines ----
 
-// The README's recipe on this machine: GNU parallel cuts the CSV into blocks (each with the
+// The manual page's recipe on this machine: GNU parallel cuts the CSV into blocks (each with the
 // header), two local workers each write their own ZIP archive, and the manifests join into one.
 // Together they hold the same codes as one batch.
 TEST(CliBatchParallel, TwoLocalWorkersMakeTheSameCodesAsOneBatch) {

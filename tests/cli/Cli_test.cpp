@@ -762,7 +762,7 @@ TEST(CliBatch, EndlessLinesAndSlowPipes) {
   ASSERT_EQ(::write(Pipe[1], Rows.data(), Rows.size()), static_cast<ssize_t>(Rows.size()));
   const fs::path Slow = Folder.Path() / "slow";
   bool Made = false; // with the pipe still open
-  for (int Wait = 0; Wait < 3000 && !Made; ++Wait) {
+  for (int Wait = 0; Wait < 6000 && !Made; ++Wait) {
     std::error_code Ec;
     Made = fs::exists(Slow / "1.svg", Ec) && fs::exists(Slow / "2.svg", Ec);
     if (!Made) ::usleep(10000);
@@ -770,9 +770,12 @@ TEST(CliBatch, EndlessLinesAndSlowPipes) {
   EXPECT_TRUE(Made);
   ASSERT_EQ(::kill(Pid, SIGINT), 0);
   int Raw = 0;
-  for (int Wait = 0; Wait < 500 && ::waitpid(Pid, &Raw, WNOHANG) == 0; ++Wait)
+  // The end is waited for; a minute only bounds a batch that never stops, on a machine as busy
+  // as a sanitizer run beside other builds.
+  pid_t Ended = 0;
+  for (int Wait = 0; Wait < 6000 && (Ended = ::waitpid(Pid, &Raw, WNOHANG)) == 0; ++Wait)
     ::usleep(10000);
-  if (::waitpid(Pid, &Raw, WNOHANG) == 0) { // still waiting for input after 5 s
+  if (Ended == 0) { // still waiting for input after a minute
     ADD_FAILURE() << "the first SIGINT did not stop the batch";
     ::kill(Pid, SIGKILL);
     ::waitpid(Pid, &Raw, 0);

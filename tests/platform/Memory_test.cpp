@@ -9,8 +9,12 @@
 // A picture-sized block (200 KB) comes from the heap once the setting is made, not from a
 // mapping of its own that goes back to the system when it is freed.
 TEST(Memory, PictureSizedBlocksComeFromTheHeapAfterTheSetting) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) // GCC's mark of AddressSanitizer
   GTEST_SKIP() << "the sanitizer's allocator replaces glibc's";
+#elif defined(__has_feature) // clang's
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's allocator replaces glibc's";
+#endif
 #endif
   auto MappedBlocksWhileHolding = [](std::size_t Bytes) {
     void* Block = std::malloc(Bytes);
