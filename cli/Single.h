@@ -2,8 +2,8 @@
 // written to standard output or to one file (atomically).
 #pragma once
 
-#include "kind/Fields.h"
 #include "cli/StyleOptions.h"
+#include "kind/Fields.h"
 
 #include <string>
 

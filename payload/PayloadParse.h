@@ -32,10 +32,10 @@ TPayloadText DecodePayloadBytes(std::string_view Bytes, int Eci = -1);
 
 // ---- kinds ----
 // "WIFI:" (as written, capitals) is Wifi; "BEGIN:VCARD" is VCard, "MECARD:" MeCard and "mailto:"
-// Email (all three in any letter case); "tel:" is Phone, "SMSTO:" or "sms:" Sms, "geo:" Geo, "BEGIN:VEVENT" or
-// "BEGIN:VCALENDAR" Event (all in any letter case); "BCD" and a line break is Pay; a web address
-// is Url: "http://", "https://" or "www." first, then no blank, no control character and no line
-// break; anything else is Text.
+// Email (all three in any letter case); "tel:" is Phone, "SMSTO:" or "sms:" Sms, "geo:" Geo,
+// "BEGIN:VEVENT" or "BEGIN:VCALENDAR" Event (all in any letter case); "BCD" and a line break is
+// Pay; a web address is Url: "http://", "https://" or "www." first, then no blank, no control
+// character and no line break; anything else is Text.
 TKind DetectKind(std::u16string_view Text);
 
 // ---- fields ----

@@ -12,8 +12,8 @@
 #include <string_view>
 
 struct TVCardField {
-  std::string_view Option;  // marbeck-cli's option (without "--") and batch column
-  const char* Caption;      // the label on the page, ASCII: QT_TRANSLATE_NOOP("Messages", ...)
+  std::string_view Option; // marbeck-cli's option (without "--") and batch column
+  const char* Caption;     // the label on the page, ASCII: QT_TRANSLATE_NOOP("Messages", ...)
   std::u16string TVCardPage::*Member;
 };
 
@@ -23,9 +23,11 @@ inline constexpr std::array<TVCardField, 22> kVCardFields{{
     {"last-name", QT_TRANSLATE_NOOP("Messages", "Last Name"), &TVCardPage::LastName},
     {"middle-name", QT_TRANSLATE_NOOP("Messages", "Middle Name"), &TVCardPage::MiddleName},
     {"phone-home", QT_TRANSLATE_NOOP("Messages", "Phone home"), &TVCardPage::PhonePrivate},
-    {"cell-phone-private", QT_TRANSLATE_NOOP("Messages", "Cell Phone private"), &TVCardPage::PhoneCellPrivate},
+    {"cell-phone-private", QT_TRANSLATE_NOOP("Messages", "Cell Phone private"),
+     &TVCardPage::PhoneCellPrivate},
     {"email-private", QT_TRANSLATE_NOOP("Messages", "eMail private"), &TVCardPage::EmailPrivate},
-    {"website-private", QT_TRANSLATE_NOOP("Messages", "Website private"), &TVCardPage::WebsitePrivate},
+    {"website-private", QT_TRANSLATE_NOOP("Messages", "Website private"),
+     &TVCardPage::WebsitePrivate},
     {"street-home", QT_TRANSLATE_NOOP("Messages", "Street home"), &TVCardPage::StreetHome},
     {"city-home", QT_TRANSLATE_NOOP("Messages", "City home"), &TVCardPage::CityHome},
     {"zip-code-home", QT_TRANSLATE_NOOP("Messages", "ZIP Code home"), &TVCardPage::ZIPCodeHome},
@@ -34,7 +36,8 @@ inline constexpr std::array<TVCardField, 22> kVCardFields{{
     {"department", QT_TRANSLATE_NOOP("Messages", "Department"), &TVCardPage::Department},
     {"job-title", QT_TRANSLATE_NOOP("Messages", "Job Title"), &TVCardPage::JobTitle},
     {"phone-work", QT_TRANSLATE_NOOP("Messages", "Phone Work"), &TVCardPage::PhoneWork},
-    {"cell-phone-work", QT_TRANSLATE_NOOP("Messages", "Cell Phone work"), &TVCardPage::CellPhoneWork},
+    {"cell-phone-work", QT_TRANSLATE_NOOP("Messages", "Cell Phone work"),
+     &TVCardPage::CellPhoneWork},
     {"email-work", QT_TRANSLATE_NOOP("Messages", "eMail work"), &TVCardPage::EmailWork},
     {"website-work", QT_TRANSLATE_NOOP("Messages", "Website work"), &TVCardPage::WebsiteWork},
     {"street-work", QT_TRANSLATE_NOOP("Messages", "Street work"), &TVCardPage::Streetwork},

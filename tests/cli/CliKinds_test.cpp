@@ -1,5 +1,5 @@
-// marbeck-cli phone, sms, geo, event, pay and mecard: each command's code read back by zbar holds the
-// record, a refusal is one line on standard error and exit 2 with nothing written, a payment is
+// marbeck-cli phone, sms, geo, event, pay and mecard: each command's code read back by zbar holds
+// the record, a refusal is one line on standard error and exit 2 with nothing written, a payment is
 // made at level M at least, a batch fails a bad row alone with its reason, and decode --as-csv
 // gives rows the batch makes again.
 #include "CliRun.h"

@@ -818,8 +818,9 @@ TEST(CliBatch, WeakColoursAreWarnedOfOnce) {
     const TRun Batch =
         RunCli(Folder.Path(), {"batch", "in.csv", "--out", Out, "--dark", Dark, "--light", Light});
     EXPECT_EQ(Batch.Status, 1) << Batch.Err;
-    EXPECT_EQ(Batch.Err, Single.Err + "marbeck-cli: row 1 (line 2): unknown kind \"fax\" (text, "
-                                      "url, email, vcard, wifi, phone, sms, geo, event, pay or mecard)\n");
+    EXPECT_EQ(Batch.Err, Single.Err +
+                             "marbeck-cli: row 1 (line 2): unknown kind \"fax\" (text, "
+                             "url, email, vcard, wifi, phone, sms, geo, event, pay or mecard)\n");
   }
   // A row's own finder colour is warned of on its row.
   WriteFile(Folder.Path() / "finder.csv",
