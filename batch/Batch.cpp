@@ -88,7 +88,10 @@ private:
     TRowResult& R = Output.Result;
     FUndone = FUndone || R.Skipped;
     if (FUndone) return;
-    if (R.Error.empty()) FSink.TakeInRowOrder(Output);
+    if (R.Error.empty()) {
+      FSink.TakeInRowOrder(Output);
+      if (!R.Error.empty()) R.Version = 0; // written nowhere: the manifest describes no code
+    }
     FManifest.Add(R);
     if (R.Error.empty()) {
       ++FMade;

@@ -303,6 +303,10 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   for (std::size_t I = 0; I < Job.Fields.size(); ++I)
     if (std::string Nul = NulRefusal("column " + Quoted(Columns.Names[I]), Job.Fields[I]);
         !Nul.empty()) {
+      // The manifest still names the row's kind and file where their own cells can say them.
+      TRowResult Named = R;
+      if (RowKind(Job, Columns, Options, Named)) R.Kind = Named.Kind;
+      if (RowFile(Job, Columns, Options, Named)) R.File = Named.File;
       R.Fail(PlainBytes(Nul));
       return Out;
     }
@@ -329,6 +333,8 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
   TPictureRequest Request = Options.Picture;
   Request.Format = *Format;
   if (!ApplyRowEncoding(Job, Columns, Request, R)) return Out;
+  if (const TMessage Unused = EncodingNotUsed(*Kind, Request.Encoding))
+    R.Warning += (R.Warning.empty() ? "" : "; ") + Unused.Utf8();
   Request.Encoding = KindEncoding(*Kind, Request.Encoding, Payload.Payload);
   if (!ApplyRowColumns(Job, Columns, Logos, Request, R)) return Out;
   // A payment is made at level M at least, whatever the row or --ec asks.
@@ -356,6 +362,7 @@ TRowOutput MakeRow(const TJob& Job, const TColumns& Columns, const TBatchOptions
 
   Out.Bytes = Picture.Bytes.size();
   Sink.TakeOnWorker(Out);
+  if (!R.Error.empty()) R.Version = 0; // written nowhere: the manifest describes no code
   return Out;
 }
 

@@ -124,6 +124,8 @@ int RunSingle(TKind Kind, TFieldValues Values, const TStyleText& S, const std::s
   }
   Request.Format = *Format;
   Request.Title = PictureTitle(Kind).Utf8();
+  if (const TMessage Unused = EncodingNotUsed(Kind, Request.Encoding))
+    std::cerr << kMe << "warning: " << Unused.Utf8() << "\n";
   Request.Encoding = KindEncoding(Kind, Request.Encoding, Payload.Payload);
   Request.ECLevel = std::max(Request.ECLevel, static_cast<TQRCodeECLevel>(Payload.LowestLevel));
 

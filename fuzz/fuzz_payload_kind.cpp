@@ -38,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   case TKind::VCard:
     FUZZ_CHECK(StartsWithIgnoringAsciiCase(Text.Text, u"BEGIN:VCARD"));
     break;
+  case TKind::MeCard:
+    FUZZ_CHECK(StartsWithIgnoringAsciiCase(Text.Text, u"MECARD:"));
+    // A MeCard whose page makes a record reads back from it as the same page.
+    if (const TRecord Again = MeCardRecord(Parsed.MeCard); Again.Made) {
+      const std::optional<TMeCardRead> Back = ReadMeCard(Again.Payload);
+      FUZZ_CHECK(Back && Back->Page == Parsed.MeCard);
+    }
+    break;
   case TKind::Email:
     FUZZ_CHECK(StartsWithIgnoringAsciiCase(Text.Text, u"mailto:"));
     break;

@@ -15,3 +15,12 @@ TQRCodeEncoding KindEncoding(TKind Kind, TQRCodeEncoding Chosen, const std::u16s
   }
   return Chosen;
 }
+
+TMessage EncodingNotUsed(TKind Kind, TQRCodeEncoding Asked) {
+  if (KindInfo(Kind).Charset != TKindCharset::Utf8 || Asked == qrAuto || Asked == qrUTF8NoBOM)
+    return {};
+  return Say(QT_TRANSLATE_NOOP("Messages",
+                               "a %1 code is always UTF-8, as its record declares: the encoding "
+                               "asked for is not used"),
+             {KindCaption(Kind)});
+}

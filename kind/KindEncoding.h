@@ -4,6 +4,7 @@
 
 #include "encoder/Mode.h"
 #include "payload/Kind.h"
+#include "text/Message.h"
 
 #include <string>
 
@@ -12,3 +13,7 @@
 // standard (vCard, MeCard, a text message, an iCalendar event); a payment record, which declares
 // UTF-8 (charset 1), always in UTF-8.
 TQRCodeEncoding KindEncoding(TKind Kind, TQRCodeEncoding Chosen, const std::u16string& Payload);
+
+// Why the encoding Asked is not used for a code of Kind, or nothing: a kind whose record declares
+// UTF-8 (the payment) goes out in UTF-8 whatever is asked; auto and plain UTF-8 need no word.
+TMessage EncodingNotUsed(TKind Kind, TQRCodeEncoding Asked);

@@ -62,12 +62,9 @@ TRecord MeCardRecord(const TMeCardPage& Page) {
     Birthday = *Digits;
   }
   std::u16string Record = u"MECARD:N:";
-  if (Page.LastName.empty())
-    Record += Escape(Page.FirstName);
-  else if (Page.FirstName.empty())
-    Record += Escape(Page.LastName);
-  else
-    Record += Escape(Page.LastName) + u',' + Escape(Page.FirstName);
+  // "Last,First"; a first name alone after the comma, so that it is read as a first name.
+  Record += Escape(Page.LastName);
+  if (!Page.FirstName.empty()) (Record += u',') += Escape(Page.FirstName);
   Record += u';';
   const auto Field = [&Record](std::u16string_view Name, const std::u16string& Value) {
     if (Value.empty()) return;

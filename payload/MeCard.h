@@ -26,7 +26,8 @@ struct TMeCardPage {
   bool operator==(const TMeCardPage&) const = default;
 };
 
-// The record, fields in the order above, a field left out when empty, ";;" at the end. Refused:
+// The record, fields in the order above, a field left out when empty, ";;" at the end; N is
+// "Last,First", "Last" or ",First". Refused:
 // no name (last and first both empty), a birthday that is no date of the Gregorian calendar in
 // one of the three forms.
 TRecord MeCardRecord(const TMeCardPage& Page);

@@ -166,3 +166,14 @@ TEST(CliKinds, BatchRowsFailAloneAndDecodeGivesRowsTheBatchMakesAgain) {
             std::string::npos)
       << Json.Out;
 }
+
+// pay with --encoding: the code is UTF-8 all the same, and standard error says so; the exit
+// status stays 0.
+TEST(CliKinds, APaymentSaysItIsAlwaysUtf8) {
+  TTempFolder Folder;
+  const TRun R = RunCli(Folder.Path(), {"pay", "--name", "Ann", "--iban", "DE89370400440532013000",
+                                        "--encoding", "iso-8859-1", "-o", "code.png"});
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_NE(R.Err.find("always UTF-8"), std::string::npos) << R.Err;
+  EXPECT_TRUE(ReadCode(Folder.Path() / "code.png"));
+}

@@ -469,3 +469,27 @@ TEST(CliBatchParallel, TwoLocalWorkersMakeTheSameCodesAsOneBatch) {
 }
 
 } // namespace
+
+// A row whose code was made but written nowhere (its name taken by an earlier row) describes no
+// code in the manifest: no version, bytes or level, in a folder and in a ZIP archive alike.
+TEST(CliOutputs, ARowWrittenNowhereDescribesNoCode) {
+  TTempFolder Folder;
+  WriteFile(Folder.Path() / "in.csv",
+            "kind,file,url\nurl,a,https://a.example\nurl,a,https://b.example\n");
+  for (const char* Out : {"dir", "codes.zip"}) {
+    SCOPED_TRACE(Out);
+    const TRun R = RunCli(Folder.Path(), {"batch", "in.csv", "--out", Out});
+    EXPECT_EQ(R.Status, 1) << R.Err;
+    const std::optional<std::string> Text =
+        std::string(Out) == "dir" ? std::optional(ReadFile(Folder.Path() / "dir" / "manifest.csv"))
+                                  : Shell(Folder.Path(), "unzip -p codes.zip manifest.csv");
+    ASSERT_TRUE(Text);
+    const std::vector<TManifestRow> M = ReadManifestText(*Text);
+    ASSERT_EQ(M.size(), 2u);
+    EXPECT_NE(M[0].Version, "");
+    EXPECT_NE(M[1].Error, "");
+    EXPECT_EQ(M[1].Version, "");
+    EXPECT_EQ(M[1].Bytes, "");
+    EXPECT_EQ(M[1].Level, "");
+  }
+}

@@ -450,6 +450,10 @@ TEST(CliBatch, CsvCasesBadRowsAndTheManifest) {
   }
   EXPECT_EQ(M[0].Level, "L");
   EXPECT_EQ(M[3].Level, ""); // no code, no level
+  // A row refused for a NUL byte still names its kind and its file.
+  EXPECT_EQ(M[14].Kind, "url");
+  EXPECT_EQ(M[14].File, "nul.svg");
+  EXPECT_EQ(M[14].Version, "");
   EXPECT_EQ(M[2].Kind, "wifi");
   EXPECT_EQ(M[2].Bytes, std::to_string(Utf8(WifiPayload(Wifi)).size()));
 }

@@ -2,6 +2,7 @@
 // kind a record made from fields, read back as the same kind, whose fields make the same record
 // again; the refusals the table itself makes (missing fields, switches, a field of another kind).
 #include "kind/Fields.h"
+#include "kind/KindEncoding.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -114,4 +115,17 @@ TEST(KindTable, TheManPageNamesEveryKindAndField) {
           << Kind.Name << " --" << Field.Name;
     }
   }
+}
+
+// A payment is always UTF-8: an encoding asked for another is named as not used, not dropped
+// silently; auto and UTF-8 need no word, nor does any kind that takes the choice.
+TEST(KindTable, AnEncodingAPaymentCannotTakeIsNamed) {
+  EXPECT_EQ(EncodingNotUsed(TKind::Pay, qrISO88591).Utf8(),
+            "a SEPA payment code is always UTF-8, as its record declares: the encoding asked for "
+            "is not used");
+  EXPECT_TRUE(EncodingNotUsed(TKind::Pay, qrUTF8ECI));
+  EXPECT_FALSE(EncodingNotUsed(TKind::Pay, qrAuto));
+  EXPECT_FALSE(EncodingNotUsed(TKind::Pay, qrUTF8NoBOM));
+  EXPECT_FALSE(EncodingNotUsed(TKind::Text, qrISO88591));
+  EXPECT_EQ(KindEncoding(TKind::Pay, qrISO88591, u"BCD"), qrUTF8NoBOM);
 }

@@ -101,7 +101,7 @@ TEST(MeCard, RecordsAsTheFormatWritesThem) {
        u"NOTE:Engines;;"},
       // Only a last name, or only a first one; the birthday in either other form.
       {{u"Curie", u"", u"", u"", u"", u"", u"1867-11-07", u""}, u"MECARD:N:Curie;BDAY:18671107;;"},
-      {{u"", u"Hypatia", u"", u"", u"", u"", u"", u""}, u"MECARD:N:Hypatia;;"},
+      {{u"", u"Hypatia", u"", u"", u"", u"", u"", u""}, u"MECARD:N:,Hypatia;;"},
       // Each of \ ; : , escaped in every value, the name's parts included; other text as it is.
       {{u"O\\Brien;Jr", u"J:R,R", u"", u"", u"", u"", u"20000229", u"a;b\r\nc\u00e9"},
        u"MECARD:N:O\\\\Brien\\;Jr,J\\:R\\,R;BDAY:20000229;NOTE:a\\;b\r\nc\u00e9;;"},
@@ -114,7 +114,6 @@ TEST(MeCard, RecordsAsTheFormatWritesThem) {
     const std::optional<TMeCardRead> Back = ReadMeCard(Made.Payload);
     ASSERT_TRUE(Back);
     TMeCardPage Expected = C.Page;
-    if (Expected.LastName.empty()) std::swap(Expected.LastName, Expected.FirstName);
     if (Expected.Birthday.size() == 10) Expected.Birthday[4] = Expected.Birthday[7] = u'.';
     if (Expected.Birthday.size() == 8)
       Expected.Birthday = Expected.Birthday.substr(0, 4) + u'.' + Expected.Birthday.substr(4, 2) +
