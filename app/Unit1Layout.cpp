@@ -168,7 +168,7 @@ void TForm1::BuildWindow() {
   for (std::size_t I = 1; I < std::size(Order); ++I)
     setTabOrder(Order[I - 1], Order[I]);
   // Initial page as laid out; the settings load chooses the page shown.
-  PageControl1->setCurrentIndex(4);
+  PageControl1->setCurrentWidget(PageOfKind(TKind::Wifi));
   // Every tab in one row, none hidden behind scroll arrows.
   PageControl1->setUsesScrollButtons(false);
   auto* TabStyle = new TTightTabsStyle;
