@@ -707,6 +707,10 @@
         <source>no readable file of that name in --logo-dir</source>
         <translation>keine lesbare Datei dieses Namens in --logo-dir</translation>
     </message>
+    <message>
+        <source>a %1 code is always UTF-8, as its record declares: the encoding asked for is not used</source>
+        <translation>ein Code der Art %1 ist immer UTF-8, wie sein Datensatz angibt: Die gewählte Kodierung wird nicht verwendet</translation>
+    </message>
 </context>
 <context>
     <name>TBatchDialog</name>
