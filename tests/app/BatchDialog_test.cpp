@@ -134,7 +134,11 @@ TEST_F(TWindowTest, PastedBadgesBecomeLabelSheetsAndACancelledRunLeavesWholeFile
   ASSERT_FALSE(Opened.empty());
   EXPECT_EQ(Opened.back(), QUrl::fromLocalFile(QString::fromStdString(Pdf)));
 
-  // A second run into a folder of PNG files, cancelled with the button when row 100 is done.
+  // A second run into a folder of PNG files, cancelled with the button when row 100 is done: of
+  // more rows than the engine reads ahead of the rows it has reported, so that a busy machine
+  // cannot have made them all before the cancel arrives.
+  QGuiApplication::clipboard()->setText(BadgeCells(2000));
+  QTest::keyClick(D.PreviewTable, Qt::Key_V, Qt::ControlModifier);
   D.OutputList->setCurrentIndex(TBatchDialog::otFolder);
   D.FormatList->setCurrentIndex(0);
   D.OutEdit->setText(Folder() + QStringLiteral("/cards"));
@@ -148,7 +152,7 @@ TEST_F(TWindowTest, PastedBadgesBecomeLabelSheetsAndACancelledRunLeavesWholeFile
   D.RowReported = nullptr;
   EXPECT_TRUE(D.SummaryText->toPlainText().startsWith(QStringLiteral("Cancelled after")))
       << D.SummaryText->toPlainText().toStdString();
-  EXPECT_EQ(D.ProgressBar->maximum(), 200);
+  EXPECT_EQ(D.ProgressBar->maximum(), 2000);
   const fs::path Cards = fs::path(Folder().toStdString()) / "cards";
   const std::vector<std::string> Lines = ManifestLines(Cards / "manifest.csv");
   ASSERT_GE(Lines.size(), 101u);
@@ -161,7 +165,7 @@ TEST_F(TWindowTest, PastedBadgesBecomeLabelSheetsAndACancelledRunLeavesWholeFile
     Listed.insert(Cells[1]);
   }
   EXPECT_GE(Listed.size(), 100u);
-  EXPECT_LT(Listed.size(), 200u) << "the run stopped before the end";
+  EXPECT_LT(Listed.size(), 2000u) << "the run stopped before the end";
   std::set<std::string> Present;
   for (const fs::directory_entry& Entry : fs::directory_iterator(Cards))
     if (Entry.path().filename() != "manifest.csv") Present.insert(Entry.path().filename());
