@@ -2,28 +2,12 @@
 
 #include "kind/Options.h"
 #include "payload/Payload.h"
+#include "platform/TextFile.h"
 #include "platform/Unicode.h"
 
 #include <cctype>
 
 namespace {
-
-std::u16string CrLf(const std::u16string& Text) {
-  std::u16string Out;
-  Out.reserve(Text.size());
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    const char16_t C = Text[I];
-    if (C == u'\r') {
-      Out += u"\r\n";
-      if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
-    } else if (C == u'\n') {
-      Out += u"\r\n";
-    } else {
-      Out += C;
-    }
-  }
-  return Out;
-}
 
 // "a, b or c": the names of Kind's OneOf fields.
 std::string OneOfNames(const TKindInfo& Kind) {
@@ -73,7 +57,7 @@ TPayloadResult MakePayload(TKind Kind, const TFieldValues& Values) {
     if (!IsValidUtf8(Value)) return Refuse("invalid UTF-8 in " + Name);
     if (std::string Nul = NulRefusal(Name, Value); !Nul.empty()) return Refuse(std::move(Nul));
     std::u16string Text = Utf8ToUtf16(Value);
-    if (Field->Type == TFieldType::Memo) Text = CrLf(Text);
+    if (Field->Type == TFieldType::Memo) Text = ReplaceLineBreaks(Text, u"\r\n");
     if (Field->Type == TFieldType::Switch) {
       const std::optional<bool> On = Value.empty() ? false : ParseSwitch(Value);
       if (!On) return Refuse(Name + " must be true or false (yes or no, 1 or 0)");
