@@ -486,10 +486,13 @@ TEST(CliOutputs, ARowWrittenNowhereDescribesNoCode) {
     ASSERT_TRUE(Text);
     const std::vector<TManifestRow> M = ReadManifestText(*Text);
     ASSERT_EQ(M.size(), 2u);
-    EXPECT_NE(M[0].Version, "");
-    EXPECT_NE(M[1].Error, "");
-    EXPECT_EQ(M[1].Version, "");
-    EXPECT_EQ(M[1].Bytes, "");
-    EXPECT_EQ(M[1].Level, "");
+    // Which of the two takes the name first is the workers' race in a folder; one of them does.
+    ASSERT_NE(M[0].Error.empty(), M[1].Error.empty());
+    const TManifestRow& Made = M[0].Error.empty() ? M[0] : M[1];
+    const TManifestRow& Failed = M[0].Error.empty() ? M[1] : M[0];
+    EXPECT_NE(Made.Version, "");
+    EXPECT_EQ(Failed.Version, "");
+    EXPECT_EQ(Failed.Bytes, "");
+    EXPECT_EQ(Failed.Level, "");
   }
 }
